@@ -1,0 +1,12 @@
+# Every dependency comes from Debian's packages (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+if(RAMPART_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(RAMPART_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

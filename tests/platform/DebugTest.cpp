@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Debug.h"
+
+using engine::Debug;
+using engine::LogCapture;
+using engine::LogLevel;
+
+TEST(Debug, CaptureSeesLinesByLevelWhileItLives) {
+    Debug::SetEcho(false);
+    {
+        LogCapture outer;
+        Debug::Log("plain line");
+        {
+            LogCapture inner;
+            Debug::LogWarning("Trying to load unspecificed scene");
+            EXPECT_TRUE(inner.Contains(LogLevel::Warning, "unspecificed"));
+            EXPECT_FALSE(inner.Contains("plain line"));
+        }
+        Debug::LogError("broken");
+        EXPECT_EQ(outer.Count(LogLevel::Log), 1u);
+        EXPECT_EQ(outer.Count(LogLevel::Warning), 1u);
+        EXPECT_EQ(outer.Count(LogLevel::Error), 1u);
+        EXPECT_FALSE(outer.Contains(LogLevel::Log, "broken"));
+    }
+    Debug::SetEcho(true);
+}
