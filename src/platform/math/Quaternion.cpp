@@ -24,7 +24,8 @@ float Wrap360(double degrees) {
 
 // Below this cos(pitch) the rotation is treated as lying on a pole: about
 // 0.0006 degrees from straight up or down, well above the rounding noise of a
-// float quaternion (about 1e-7) so exact poles are always caught.
+// float quaternion built by products (a few times 1e-7), so exact poles are
+// always caught.
 constexpr double kPoleCosine = 1e-5;
 
 }  // namespace
