@@ -1,0 +1,819 @@
+#include "platform/data/SceneFile.h"
+
+// Sections: file reading; the reading visitor; building objects; references;
+// the public entry points; dumping.
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// ---- file reading ----
+
+namespace {
+
+Result<json> ReadJsonFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Result<json>::Fail("cannot open the file", file);
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    try {
+        return json::parse(text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        // Report the line and column of the byte the parser stopped at.
+        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        int line = 1;
+        int column = 1;
+        for (std::size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string message = e.what();
+        std::size_t cut = message.find("syntax error");
+        if (cut != std::string::npos) {
+            message = message.substr(cut);
+        }
+        return Result<json>::Fail("invalid JSON at line " + std::to_string(line) + ", column " +
+                                      std::to_string(column) + ": " + message,
+                                  file);
+    }
+}
+
+// ---- the reading visitor ----
+
+struct PendingRef {
+    RefBase* ref;
+    const RefTarget* target;
+    bool isAsset;
+    std::string path;
+    std::string className;
+    std::string where;  // object path and field, for warnings
+};
+
+struct BuildContext {
+    std::string file;
+    std::vector<PendingRef> refs;
+    bool isScene = false;
+    GameObject* templateRoot = nullptr;
+    Scene* scene = nullptr;
+};
+
+// Applies a JSON object's members to the fields a component or record visits.
+// Fields the JSON does not mention keep their values; members no field takes
+// are reported once the visit is over.
+class JsonReadVisitor final : public FieldVisitor {
+public:
+    JsonReadVisitor(const json& node, BuildContext& context, std::string where)
+        : node_(node), context_(context), where_(std::move(where)) {}
+
+    void Visit(const char* name, bool& value) override {
+        if (const json* v = Member(name)) {
+            if (v->is_boolean()) {
+                value = v->get<bool>();
+            } else if (v->is_number()) {
+                value = v->get<double>() != 0;
+            } else {
+                Mismatch(name, "true or false");
+            }
+        }
+    }
+    void Visit(const char* name, int& value) override {
+        if (const json* v = Member(name)) {
+            if (v->is_number_integer()) {
+                value = v->get<int>();
+            } else if (v->is_number()) {
+                value = static_cast<int>(v->get<double>());
+            } else if (v->is_boolean()) {
+                value = v->get<bool>() ? 1 : 0;
+            } else {
+                Mismatch(name, "a whole number");
+            }
+        }
+    }
+    void Visit(const char* name, float& value) override {
+        if (const json* v = Member(name)) {
+            if (v->is_number()) {
+                value = v->get<float>();
+            } else {
+                Mismatch(name, "a number");
+            }
+        }
+    }
+    void Visit(const char* name, double& value) override {
+        if (const json* v = Member(name)) {
+            if (v->is_number()) {
+                value = v->get<double>();
+            } else {
+                Mismatch(name, "a number");
+            }
+        }
+    }
+    void Visit(const char* name, std::string& value) override {
+        if (const json* v = Member(name)) {
+            if (v->is_string()) {
+                value = v->get<std::string>();
+            } else {
+                Mismatch(name, "a text");
+            }
+        }
+    }
+    void Visit(const char* name, Vector2& value) override {
+        float c[4];
+        if (Numbers(name, c, 2, 2, "xy")) {
+            value = Vector2(c[0], c[1]);
+        }
+    }
+    void Visit(const char* name, Vector3& value) override {
+        float c[4];
+        if (Numbers(name, c, 3, 3, "xyz")) {
+            value = Vector3(c[0], c[1], c[2]);
+        }
+    }
+    void Visit(const char* name, Vector4& value) override {
+        float c[4];
+        if (Numbers(name, c, 4, 4, "xyzw")) {
+            value = Vector4(c[0], c[1], c[2], c[3]);
+        }
+    }
+    void Visit(const char* name, Quaternion& value) override {
+        // Three numbers are Euler degrees, as authors write rotations; four are
+        // the quaternion itself.
+        const json* v = Peek(name);
+        if (v != nullptr && v->is_array() && v->size() == 4) {
+            float c[4];
+            if (Numbers(name, c, 4, 4, "xyzw")) {
+                value = Quaternion(c[0], c[1], c[2], c[3]).normalized();
+            }
+            return;
+        }
+        float c[4];
+        if (Numbers(name, c, 3, 3, "xyz")) {
+            value = Quaternion::Euler(c[0], c[1], c[2]);
+        }
+    }
+    void Visit(const char* name, Color& value) override {
+        const json* v = Peek(name);
+        if (v != nullptr && v->is_string()) {
+            Member(name);
+            if (!ParseHexColor(v->get<std::string>(), value)) {
+                Mismatch(name, "a colour like \"#ff8800\" or [r, g, b, a]");
+            }
+            return;
+        }
+        float c[4] = {0, 0, 0, 1};
+        if (Numbers(name, c, 3, 4, "rgba")) {
+            value = Color(c[0], c[1], c[2], c[3]);
+        }
+    }
+    void VisitEnum(const char* name, int& value, const EnumInfo& info) override {
+        if (const json* v = Member(name)) {
+            if (v->is_number_integer()) {
+                value = v->get<int>();
+            } else if (v->is_string()) {
+                int parsed = 0;
+                if (info.ValueOf(v->get<std::string>(), parsed)) {
+                    value = parsed;
+                } else {
+                    Warn(FieldName(name) + ": '" + v->get<std::string>() + "' is no member of " +
+                         info.typeName);
+                }
+            } else {
+                Mismatch(name, "a member name of " + std::string(info.typeName));
+            }
+        }
+    }
+    void VisitRef(const char* name, RefBase& ref, const RefTarget& target) override {
+        const json* v = Member(name);
+        if (v == nullptr) {
+            return;
+        }
+        if (v->is_null()) {
+            ref.Reset();
+            return;
+        }
+        if (!v->is_object() || (!v->contains("ref") && !v->contains("asset"))) {
+            Mismatch(name, "{ \"ref\": path } or { \"asset\": path }");
+            return;
+        }
+        bool isAsset = v->contains("asset");
+        const json& path = isAsset ? (*v)["asset"] : (*v)["ref"];
+        if (!path.is_string()) {
+            Mismatch(name, "a path text in the reference");
+            return;
+        }
+        std::string className;
+        if (auto it = v->find("class"); it != v->end() && it->is_string()) {
+            className = it->get<std::string>();
+        }
+        ref.Reset();
+        context_.refs.push_back(
+            {&ref, &target, isAsset, path.get<std::string>(), className, where_ + "." + FieldName(name)});
+    }
+    void VisitRecord(const char* name, RecordAccess& record) override {
+        if (const json* v = Member(name)) {
+            if (!v->is_object()) {
+                Mismatch(name, "an object of fields");
+                return;
+            }
+            JsonReadVisitor nested(*v, context_, where_ + "." + FieldName(name));
+            record.Visit(nested);
+            nested.ReportUnknown();
+        }
+    }
+    void VisitList(const char* name, ListAccess& list) override {
+        if (const json* v = Member(name)) {
+            if (!v->is_array()) {
+                Mismatch(name, "a list");
+                return;
+            }
+            list.Resize(v->size());
+            for (std::size_t i = 0; i < v->size(); ++i) {
+                JsonReadVisitor element((*v)[i], context_,
+                                        where_ + "." + FieldName(name) + "[" + std::to_string(i) + "]");
+                list.VisitElement(element, i);
+                element.ReportUnknown();
+            }
+        }
+    }
+
+    // Warns about members of the object that no field took.
+    void ReportUnknown() const {
+        if (!node_.is_object() || elementMode_) {
+            return;
+        }
+        for (auto it = node_.begin(); it != node_.end(); ++it) {
+            if (it.key() == "class" || used_.count(it.key()) != 0) {
+                continue;
+            }
+            Warn("unknown field '" + it.key() + "' at " + where_);
+        }
+    }
+
+private:
+    // A named member (marked as used) or, for a nameless list element, the node.
+    const json* Member(const char* name) {
+        if (name == nullptr) {
+            elementMode_ = true;
+            return &node_;
+        }
+        if (!node_.is_object()) {
+            return nullptr;
+        }
+        auto it = node_.find(name);
+        if (it == node_.end()) {
+            return nullptr;
+        }
+        used_.insert(name);
+        return &*it;
+    }
+    const json* Peek(const char* name) const {
+        if (name == nullptr) {
+            return &node_;
+        }
+        if (!node_.is_object()) {
+            return nullptr;
+        }
+        auto it = node_.find(name);
+        return it == node_.end() ? nullptr : &*it;
+    }
+
+    bool Numbers(const char* name, float* out, std::size_t minCount, std::size_t maxCount,
+                 const char* keys) {
+        const json* v = Member(name);
+        if (v == nullptr) {
+            return false;
+        }
+        if (v->is_array() && v->size() >= minCount && v->size() <= maxCount) {
+            for (std::size_t i = 0; i < v->size(); ++i) {
+                if (!(*v)[i].is_number()) {
+                    Mismatch(name, "numbers");
+                    return false;
+                }
+                out[i] = (*v)[i].get<float>();
+            }
+            return true;
+        }
+        if (v->is_object()) {
+            std::size_t count = std::string_view(keys).size();
+            for (std::size_t i = 0; i < count; ++i) {
+                std::string key(1, keys[i]);
+                auto it = v->find(key);
+                if (it != v->end() && it->is_number()) {
+                    out[i] = it->get<float>();
+                } else if (i < minCount) {
+                    Mismatch(name, "members " + std::string(keys));
+                    return false;
+                }
+            }
+            return true;
+        }
+        Mismatch(name, "a list of " + std::to_string(minCount) + " numbers");
+        return false;
+    }
+
+    static bool ParseHexColor(const std::string& text, Color& color) {
+        if (text.size() != 7 && text.size() != 9) {
+            return false;
+        }
+        if (text[0] != '#') {
+            return false;
+        }
+        float c[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+            unsigned value = 0;
+            for (std::size_t k = 1 + i * 2; k < 3 + i * 2; ++k) {
+                char ch = text[k];
+                value *= 16;
+                if (ch >= '0' && ch <= '9') {
+                    value += static_cast<unsigned>(ch - '0');
+                } else if (ch >= 'a' && ch <= 'f') {
+                    value += static_cast<unsigned>(ch - 'a' + 10);
+                } else if (ch >= 'A' && ch <= 'F') {
+                    value += static_cast<unsigned>(ch - 'A' + 10);
+                } else {
+                    return false;
+                }
+            }
+            c[i] = static_cast<float>(value) / 255.0f;
+        }
+        color = Color(c[0], c[1], c[2], c[3]);
+        return true;
+    }
+
+    std::string FieldName(const char* name) const { return name != nullptr ? name : "[]"; }
+    void Mismatch(const char* name, const std::string& expected) const {
+        Warn(where_ + "." + FieldName(name) + ": expected " + expected + "; the field keeps its value");
+    }
+    void Warn(const std::string& message) const {
+        Debug::LogWarning(context_.file + ": " + message);
+    }
+
+    const json& node_;
+    BuildContext& context_;
+    std::string where_;
+    std::set<std::string> used_;
+    bool elementMode_ = false;
+};
+
+// ---- building objects ----
+
+void ReadPose(const json& node, GameObject& object, BuildContext& context, const std::string& where) {
+    JsonReadVisitor reader(node, context, where);
+    Transform* t = object.transform();
+    Vector3 position = t->localPosition();
+    Vector3 scale = t->localScale();
+    Quaternion rotation = t->localRotation();
+    reader.Field("position", position);
+    reader.Field("rotation", rotation);
+    reader.Field("scale", scale);
+    t->SetLocalPosition(position);
+    t->SetLocalRotation(rotation);
+    t->SetLocalScale(scale);
+}
+
+void ReadObjectHeader(const json& node, GameObject& object, BuildContext& context,
+                      const std::string& where) {
+    if (auto it = node.find("name"); it != node.end() && it->is_string()) {
+        object.SetName(it->get<std::string>());
+    }
+    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) {
+        object.SetLayer(it->get<int>());
+    }
+    if (auto it = node.find("tag"); it != node.end() && it->is_string()) {
+        object.SetTag(it->get<std::string>());
+    }
+    if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
+        // The object is not in a loaded scene yet, so this wakes nothing.
+        object.SetActive(it->get<bool>());
+    }
+    ReadPose(node, object, context, where);
+}
+
+void ReadComponents(const json& node, GameObject& object, BuildContext& context,
+                    const std::string& where, bool overrideExisting) {
+    auto it = node.find("components");
+    if (it == node.end()) {
+        return;
+    }
+    if (!it->is_array()) {
+        Debug::LogWarning(context.file + ": " + where + ".components: expected a list");
+        return;
+    }
+    for (const json& entry : *it) {
+        if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string()) {
+            Debug::LogWarning(context.file + ": " + where +
+                              ": a component without a \"class\" name was skipped");
+            continue;
+        }
+        std::string className = entry["class"].get<std::string>();
+        const ComponentType* type = ComponentTypes::Find(className);
+        if (type == nullptr) {
+            Debug::LogWarning(context.file + ": " + where + ": unknown component type '" +
+                              className + "' was skipped");
+            continue;
+        }
+        Component* component = nullptr;
+        if (overrideExisting) {
+            for (std::size_t i = 0; i < object.componentCount(); ++i) {
+                if (&object.GetComponentAt(i)->type() == type) {
+                    component = object.GetComponentAt(i);
+                    break;
+                }
+            }
+        }
+        if (component == nullptr && type == &ComponentTypeOf<Transform>()) {
+            component = object.transform();
+        }
+        if (component == nullptr) {
+            if (!type->create) {
+                Debug::LogWarning(context.file + ": " + where + ": component type '" + className +
+                                  "' cannot be created and was skipped");
+                continue;
+            }
+            component = World::AttachComponentRaw(object, type->create());
+        }
+        JsonReadVisitor reader(entry, context, where + "(" + className + ")");
+        component->Fields(reader);
+        reader.ReportUnknown();
+    }
+}
+
+GameObject* BuildObject(const json& node, Transform* parent, BuildContext& context,
+                        const std::string& parentPath);
+
+void ReadChildren(const json& node, GameObject& object, BuildContext& context,
+                  const std::string& where) {
+    auto it = node.find("children");
+    if (it == node.end()) {
+        return;
+    }
+    if (!it->is_array()) {
+        Debug::LogWarning(context.file + ": " + where + ".children: expected a list");
+        return;
+    }
+    for (const json& child : *it) {
+        BuildObject(child, object.transform(), context, where);
+    }
+}
+
+GameObject* BuildObject(const json& node, Transform* parent, BuildContext& context,
+                        const std::string& parentPath) {
+    if (!node.is_object()) {
+        Debug::LogWarning(context.file + ": " + (parentPath.empty() ? "root" : parentPath) +
+                          ": an object entry is not a JSON object and was skipped");
+        return nullptr;
+    }
+    std::string name = node.value("name", std::string("GameObject"));
+    std::string where = parentPath.empty() ? name : parentPath + "/" + name;
+    GameObject* object = nullptr;
+    bool isInstance = false;
+    if (auto it = node.find("prefab"); it != node.end()) {
+        if (!it->is_string()) {
+            Debug::LogWarning(context.file + ": " + where + ": \"prefab\" must be an asset path");
+            return nullptr;
+        }
+        GameObject* source = Assets::Load(it->get<std::string>());
+        if (source == nullptr) {
+            Debug::LogWarning(context.file + ": " + where + ": template '" +
+                              it->get<std::string>() + "' is missing; the object was skipped");
+            return nullptr;
+        }
+        object = World::CloneDetached(*source);
+        isInstance = true;
+    } else {
+        object = World::NewObject(name);
+    }
+    World::Attach(*object, parent, parent != nullptr ? nullptr : context.scene);
+    if (parent == nullptr && context.templateRoot == nullptr && !context.isScene) {
+        context.templateRoot = object;
+    }
+    ReadObjectHeader(node, *object, context, where);
+    ReadComponents(node, *object, context, where, isInstance);
+    ReadChildren(node, *object, context, where);
+    return object;
+}
+
+// ---- references ----
+
+GameObject* FindByPath(const std::string& path, BuildContext& context) {
+    if (context.isScene) {
+        std::size_t slash = path.find('/');
+        std::string rootName = path.substr(0, slash);
+        for (GameObject* root : context.scene->roots()) {
+            if (root->name() == rootName) {
+                if (slash == std::string::npos) {
+                    return root;
+                }
+                Transform* t = root->transform()->Find(path.substr(slash + 1));
+                return t != nullptr ? t->gameObject() : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    if (context.templateRoot == nullptr) {
+        return nullptr;
+    }
+    if (path.empty() || path == ".") {
+        return context.templateRoot;
+    }
+    Transform* t = context.templateRoot->transform()->Find(path);
+    return t != nullptr ? t->gameObject() : nullptr;
+}
+
+void ResolveRefs(BuildContext& context) {
+    // Asset loads below may build further files with contexts of their own.
+    std::vector<PendingRef> refs;
+    refs.swap(context.refs);
+    for (const PendingRef& pending : refs) {
+        GameObject* object =
+            pending.isAsset ? Assets::Load(pending.path) : FindByPath(pending.path, context);
+        if (object == nullptr) {
+            Debug::LogWarning(context.file + ": " + pending.where + ": " +
+                              (pending.isAsset ? "asset '" : "object '") + pending.path +
+                              "' does not exist; the reference stays empty");
+            continue;
+        }
+        Object* candidate = object;
+        if (!pending.className.empty()) {
+            const ComponentType* type = ComponentTypes::Find(pending.className);
+            candidate = nullptr;
+            for (std::size_t i = 0; type != nullptr && i < object->componentCount(); ++i) {
+                if (&object->GetComponentAt(i)->type() == type) {
+                    candidate = object->GetComponentAt(i);
+                    break;
+                }
+            }
+            if (candidate == nullptr) {
+                Debug::LogWarning(context.file + ": " + pending.where + ": '" + pending.path +
+                                  "' has no component " + pending.className +
+                                  "; the reference stays empty");
+                continue;
+            }
+        }
+        Object* accepted = pending.target->accept(candidate);
+        if (accepted == nullptr) {
+            Debug::LogWarning(context.file + ": " + pending.where + ": '" + pending.path +
+                              "' is not of the field's type; the reference stays empty");
+            continue;
+        }
+        pending.ref->Assign(accepted);
+    }
+}
+
+}  // namespace
+
+// ---- the public entry points ----
+
+Result<std::vector<GameObject*>> SceneFile::Load(const std::string& file, Scene& scene) {
+    auto parsed = ReadJsonFile(file);
+    if (!parsed.ok()) {
+        Debug::LogError(parsed.error().ToString());
+        return Result<std::vector<GameObject*>>(parsed.error());
+    }
+    const json& root = parsed.value();
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
+        return Result<std::vector<GameObject*>>::Fail(
+            "a scene file is { \"name\": ..., \"objects\": [ ... ] }", file);
+    }
+    if (auto it = root.find("name"); it != root.end() && it->is_string()) {
+        scene.name_ = it->get<std::string>();
+    }
+    BuildContext context;
+    context.file = file;
+    context.isScene = true;
+    context.scene = &scene;
+    for (const json& node : root["objects"]) {
+        BuildObject(node, nullptr, context, "");
+    }
+    ResolveRefs(context);
+    return scene.roots();
+}
+
+Result<GameObject*> SceneFile::LoadTemplate(const std::string& file,
+                                            const std::function<void(GameObject*)>& onBuilt) {
+    auto parsed = ReadJsonFile(file);
+    if (!parsed.ok()) {
+        return Result<GameObject*>(parsed.error());
+    }
+    BuildContext context;
+    context.file = file;
+    GameObject* root = BuildObject(parsed.value(), nullptr, context, "");
+    if (root == nullptr) {
+        return Result<GameObject*>::Fail("the file holds no object", file);
+    }
+    context.templateRoot = root;
+    // Templates may refer to each other in a ring (a tower and its next level);
+    // the caller records this one before its references load others.
+    if (onBuilt) {
+        onBuilt(root);
+    }
+    ResolveRefs(context);
+    return Result<GameObject*>(root);
+}
+
+Result<std::vector<SceneIndexEntry>> SceneFile::LoadIndex(const std::string& file) {
+    auto parsed = ReadJsonFile(file);
+    if (!parsed.ok()) {
+        return Result<std::vector<SceneIndexEntry>>(parsed.error());
+    }
+    const json& root = parsed.value();
+    const json* list = &root;
+    if (root.is_object() && root.contains("scenes")) {
+        list = &root["scenes"];
+    }
+    if (!list->is_array()) {
+        return Result<std::vector<SceneIndexEntry>>::Fail(
+            "the scene index is a list of { \"name\": ..., \"file\": ... }", file);
+    }
+    std::vector<SceneIndexEntry> entries;
+    for (const json& entry : *list) {
+        if (!entry.is_object() || !entry.contains("name") || !entry.contains("file") ||
+            !entry["name"].is_string() || !entry["file"].is_string()) {
+            Debug::LogWarning(file + ": an index entry without \"name\" and \"file\" was skipped");
+            continue;
+        }
+        entries.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
+    }
+    return entries;
+}
+
+// ---- dumping ----
+
+namespace {
+
+std::string RefText(const Object* target, const GameObject& dumpRoot) {
+    if (target == nullptr) {
+        return "null";
+    }
+    const GameObject* object = dynamic_cast<const GameObject*>(target);
+    std::string className;
+    if (object == nullptr) {
+        if (const auto* component = dynamic_cast<const Component*>(target)) {
+            object = component->gameObject();
+            className = component->type().name;
+        }
+    }
+    if (object == nullptr) {
+        return "null";
+    }
+    json ref;
+    const Transform* rootT = dumpRoot.transform();
+    if (object->transform()->IsChildOf(rootT)) {
+        std::string path;
+        for (const Transform* t = object->transform(); t != rootT; t = t->parent()) {
+            path = path.empty() ? std::string(t->gameObject()->name())
+                                : std::string(t->gameObject()->name()) + "/" + path;
+        }
+        ref["ref"] = path;
+    } else if (std::string asset = Assets::PathOf(object->transform()->root()->gameObject());
+               !asset.empty()) {
+        ref["asset"] = asset;
+        if (object->transform()->parent() != nullptr) {
+            ref["in"] = object->Path();
+        }
+    } else {
+        ref["object"] = object->Path();
+    }
+    if (!className.empty()) {
+        ref["class"] = className;
+    }
+    return ref.dump();
+}
+
+class JsonDumpVisitor final : public FieldVisitor {
+public:
+    JsonDumpVisitor(json& out, const GameObject& root) : out_(out), root_(root) {}
+
+    void Visit(const char* name, bool& v) override { Put(name, v); }
+    void Visit(const char* name, int& v) override { Put(name, v); }
+    void Visit(const char* name, float& v) override { Put(name, v); }
+    void Visit(const char* name, double& v) override { Put(name, v); }
+    void Visit(const char* name, std::string& v) override { Put(name, v); }
+    void Visit(const char* name, Vector2& v) override { Put(name, json::array({v.x, v.y})); }
+    void Visit(const char* name, Vector3& v) override { Put(name, json::array({v.x, v.y, v.z})); }
+    void Visit(const char* name, Vector4& v) override {
+        Put(name, json::array({v.x, v.y, v.z, v.w}));
+    }
+    void Visit(const char* name, Quaternion& v) override {
+        Vector3 e = v.eulerAngles();
+        Put(name, json::array({e.x, e.y, e.z}));
+    }
+    void Visit(const char* name, Color& v) override { Put(name, json::array({v.r, v.g, v.b, v.a})); }
+    void VisitEnum(const char* name, int& v, const EnumInfo& info) override {
+        const char* member = info.NameOf(v);
+        if (member != nullptr) {
+            Put(name, member);
+        } else {
+            Put(name, v);
+        }
+    }
+    void VisitRef(const char* name, RefBase& ref, const RefTarget&) override {
+        Put(name, json::parse(RefText(ref.GetObject(), root_)));
+    }
+    void VisitRecord(const char* name, RecordAccess& record) override {
+        json nested = json::object();
+        JsonDumpVisitor inner(nested, root_);
+        record.Visit(inner);
+        Put(name, nested);
+    }
+    void VisitList(const char* name, ListAccess& list) override {
+        json items = json::array();
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            json item;
+            JsonDumpVisitor inner(item, root_);
+            list.VisitElement(inner, i);
+            items.push_back(item);
+        }
+        Put(name, items);
+    }
+
+private:
+    template <class T>
+    void Put(const char* name, const T& value) {
+        if (name == nullptr) {
+            out_ = value;
+        } else {
+            out_[name] = value;
+        }
+    }
+    json& out_;
+    const GameObject& root_;
+};
+
+json DumpObject(const GameObject& object, const GameObject& root) {
+    json node = json::object();
+    node["name"] = std::string(object.name());
+    node["layer"] = object.layer();
+    node["tag"] = object.tag();
+    node["active"] = object.activeSelf();
+    const Transform* t = object.transform();
+    node["position"] = json::array({t->localPosition().x, t->localPosition().y, t->localPosition().z});
+    Vector3 e = t->localEulerAngles();
+    node["rotation"] = json::array({e.x, e.y, e.z});
+    node["scale"] = json::array({t->localScale().x, t->localScale().y, t->localScale().z});
+    json components = json::array();
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        Component* component = object.GetComponentAt(i);
+        if (component == t || component->IsDestroyed()) {
+            continue;
+        }
+        json fields = json::object();
+        fields["class"] = component->type().name;
+        JsonDumpVisitor dumper(fields, root);
+        component->Fields(dumper);
+        components.push_back(fields);
+    }
+    node["components"] = components;
+    json children = json::array();
+    for (const Transform* child : t->children()) {
+        if (!child->gameObject()->IsDestroyed()) {
+            children.push_back(DumpObject(*child->gameObject(), root));
+        }
+    }
+    node["children"] = children;
+    return node;
+}
+
+}  // namespace
+
+std::string SceneFile::Dump(const GameObject& object) {
+    return DumpObject(object, object).dump(2);
+}
+
+bool EnumInfo::ValueOf(std::string_view member, int& value) const {
+    for (const auto& [name, number] : members) {
+        if (member == name) {
+            value = number;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* EnumInfo::NameOf(int value) const {
+    for (const auto& [name, number] : members) {
+        if (number == value) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

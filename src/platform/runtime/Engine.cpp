@@ -1,0 +1,68 @@
+#include "platform/runtime/Engine.h"
+
+#include <cmath>
+
+#include "platform/data/Assets.h"
+#include "platform/runtime/Routine.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
+
+namespace engine {
+
+namespace {
+std::function<void()> gAfterFixedUpdate;
+std::function<void()> gRender;
+}  // namespace
+
+void Engine::Step(double realElapsed) {
+    Time::BeginFrame(realElapsed);
+    World::RunStarts();
+    while (Time::BeginFixedStep()) {
+        World::RunFixedUpdate();
+        if (gAfterFixedUpdate) {
+            gAfterFixedUpdate();
+        }
+        RoutineScheduler::Resume(RoutineScheduler::Phase::FixedStep);
+        Time::EndFixedStep();
+    }
+    Time::EndFixedSteps();
+    World::RunStarts();
+    World::RunUpdate();
+    RoutineScheduler::Resume(RoutineScheduler::Phase::Frame);
+    World::RunLateUpdate();
+    SceneManager::ProcessPendingLoads();
+    Assets::ProcessPending();
+    World::FinishDestroys();
+    if (gRender) {
+        gRender();
+    }
+    RoutineScheduler::Resume(RoutineScheduler::Phase::EndOfFrame);
+}
+
+int Engine::Advance(double seconds, double frameTime) {
+    if (frameTime <= 0) {
+        frameTime = 1.0 / 60.0;
+    }
+    // Whole frames; a remainder of less than a thousandth of a frame is noise.
+    int frames = static_cast<int>(std::ceil(seconds / frameTime - 1e-3));
+    for (int i = 0; i < frames; ++i) {
+        Step(frameTime);
+    }
+    return frames;
+}
+
+void Engine::SetAfterFixedUpdateHook(std::function<void()> hook) {
+    gAfterFixedUpdate = std::move(hook);
+}
+
+void Engine::SetRenderHook(std::function<void()> hook) { gRender = std::move(hook); }
+
+void Engine::Reset() {
+    World::Reset();
+    SceneManager::Reset();
+    Assets::Reset();
+    Time::Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,349 @@
+#include "platform/runtime/Routine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <vector>
+
+#include "platform/core/Debug.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
+
+namespace engine {
+
+struct RoutineTask {
+    RoutineId id = 0;
+    Routine::Handle root;
+    Routine::Handle leaf;  // the innermost nested routine, the one to resume
+    Behaviour* owner = nullptr;
+    RefBase ownerRef;
+    WaitRequest wait;
+    double resumeAt = 0;
+    std::uint64_t frameRegistered = 0;
+    std::uint64_t stepRegistered = 0;
+    std::uint64_t endOfFramePass = 0;
+    bool stopped = false;
+    bool running = false;
+    bool finished = false;
+};
+
+namespace {
+
+struct SchedulerState {
+    std::vector<std::unique_ptr<RoutineTask>> tasks;  // in start order
+    RoutineId nextId = 1;
+    std::uint64_t endOfFramePasses = 0;
+    bool inEndOfFramePass = false;
+    std::size_t waiting[8] = {};  // tasks waiting per wait kind
+};
+
+SchedulerState& St() {
+    static SchedulerState state;
+    return state;
+}
+
+void CountWait(WaitKind kind, int delta) {
+    St().waiting[static_cast<int>(kind)] += static_cast<std::size_t>(delta);
+}
+
+void LogRoutineException(const RoutineTask& task, const std::exception_ptr& error) {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    std::string where = "?";
+    std::string typeName = "?";
+    if (task.ownerRef.GetObject() != nullptr || task.owner != nullptr) {
+        // The owner's memory lives until the end of the frame at least, and a
+        // task never outlives its owner's destruction by more than that.
+        if (GameObject* object = task.owner->gameObject()) {
+            where = object->Path();
+        }
+        typeName = task.owner->type().name;
+    }
+    Debug::LogError("Exception in a routine of '" + where + "' (" + typeName + "): " + what);
+}
+
+// Runs the task's innermost routine until it waits again or the whole chain
+// ends. Returns with the task marked finished when the root completed.
+void Run(RoutineTask& task) {
+    task.running = true;
+    task.wait = WaitRequest{};
+    task.leaf.resume();
+    task.running = false;
+    if (task.root.done()) {
+        task.finished = true;
+        if (task.root.promise().exception) {
+            LogRoutineException(task, task.root.promise().exception);
+        }
+    }
+}
+
+void Retire(RoutineTask& task) {
+    if (task.wait.kind != WaitKind::None) {
+        CountWait(task.wait.kind, -1);
+        task.wait.kind = WaitKind::None;
+    }
+    if (Object* owner = task.ownerRef.GetObject()) {
+        static_cast<Behaviour*>(owner)->StopRoutineBookkeeping();
+    } else if (task.owner != nullptr) {
+        task.owner->StopRoutineBookkeeping();
+    }
+    task.owner = nullptr;
+}
+
+bool Due(const RoutineTask& task, RoutineScheduler::Phase phase) {
+    const WaitRequest& wait = task.wait;
+    switch (wait.kind) {
+        case WaitKind::FixedStep:
+            return phase == RoutineScheduler::Phase::FixedStep &&
+                   Time::fixedStepCount() > task.stepRegistered;
+        case WaitKind::EndOfFrame:
+            return phase == RoutineScheduler::Phase::EndOfFrame &&
+                   task.endOfFramePass < St().endOfFramePasses;
+        case WaitKind::NextFrame:
+            return phase == RoutineScheduler::Phase::Frame &&
+                   Time::frameCount() > task.frameRegistered;
+        case WaitKind::Seconds:
+            return phase == RoutineScheduler::Phase::Frame &&
+                   Time::frameCount() > task.frameRegistered &&
+                   Time::timeAsDouble() + 1e-7 >= task.resumeAt;
+        case WaitKind::Realtime:
+            return phase == RoutineScheduler::Phase::Frame &&
+                   Time::frameCount() > task.frameRegistered &&
+                   Time::unscaledTimeAsDouble() + 1e-7 >= task.resumeAt;
+        case WaitKind::Until:
+            return phase == RoutineScheduler::Phase::Frame &&
+                   Time::frameCount() > task.frameRegistered && wait.predicate &&
+                   wait.predicate();
+        case WaitKind::Async:
+            return phase == RoutineScheduler::Phase::Frame &&
+                   (!wait.operation || wait.operation->isDone());
+        case WaitKind::None:
+            break;
+    }
+    return false;
+}
+
+RoutineTask* FindTask(RoutineId id) {
+    for (auto& task : St().tasks) {
+        if (task->id == id) {
+            return task.get();
+        }
+    }
+    return nullptr;
+}
+
+// Frees finished and stopped tasks. Their frames are destroyed after they are
+// out of the list: a destructor running there may start or stop routines.
+void Compact() {
+    auto& tasks = St().tasks;
+    std::vector<std::unique_ptr<RoutineTask>> dead;
+    auto keep = std::stable_partition(tasks.begin(), tasks.end(), [](const auto& task) {
+        return !((task->finished || task->stopped) && !task->running);
+    });
+    for (auto it = keep; it != tasks.end(); ++it) {
+        dead.push_back(std::move(*it));
+    }
+    tasks.erase(keep, tasks.end());
+    for (auto& task : dead) {
+        Retire(*task);
+        if (task->root) {
+            task->root.destroy();
+            task->root = {};
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Routine ----
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> finished) noexcept {
+    promise_type& promise = finished.promise();
+    if (promise.continuation) {
+        if (promise.task != nullptr) {
+            promise.task->leaf = promise.continuation;
+        }
+        return promise.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) {
+            handle_.destroy();
+        }
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) {
+        handle_.destroy();
+    }
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+    promise_type& child = handle_.promise();
+    child.continuation = parent;
+    child.task = parent.promise().task;
+    if (child.task != nullptr) {
+        child.task->leaf = handle_;
+    }
+    return handle_;
+}
+
+void Routine::await_resume() {
+    if (handle_ && handle_.promise().exception) {
+        std::exception_ptr error = handle_.promise().exception;
+        handle_.promise().exception = nullptr;
+        std::rethrow_exception(error);
+    }
+}
+
+void detail::RegisterWait(Routine::Handle waiting, WaitRequest request) {
+    RoutineTask* task = waiting.promise().task;
+    assert(task != nullptr && "co_await a wait only inside a routine started with StartRoutine");
+    task->leaf = waiting;
+    task->frameRegistered = Time::frameCount();
+    task->stepRegistered = Time::fixedStepCount();
+    task->endOfFramePass = St().endOfFramePasses + (St().inEndOfFramePass ? 1 : 0);
+    if (request.kind == WaitKind::Seconds) {
+        task->resumeAt = Time::timeAsDouble() + request.seconds;
+    } else if (request.kind == WaitKind::Realtime) {
+        task->resumeAt = Time::unscaledTimeAsDouble() + request.seconds;
+    }
+    task->wait = std::move(request);
+    CountWait(task->wait.kind, +1);
+}
+
+// ---- scheduler ----
+
+RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+    Routine::Handle root = routine.Release();
+    if (!root) {
+        return 0;
+    }
+    auto task = std::make_unique<RoutineTask>();
+    RoutineTask& t = *task;
+    t.id = St().nextId++;
+    t.root = root;
+    t.leaf = root;
+    t.owner = &owner;
+    t.ownerRef.Assign(&owner);
+    root.promise().task = &t;
+    owner.StartRoutineBookkeeping();
+    St().tasks.push_back(std::move(task));
+    RoutineId id = t.id;
+    Run(t);
+    if (t.finished || t.stopped) {
+        Compact();
+    }
+    return id;
+}
+
+void RoutineScheduler::Stop(RoutineId id) {
+    if (RoutineTask* task = FindTask(id)) {
+        task->stopped = true;
+        if (!task->running) {
+            Compact();
+        }
+    }
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner) {
+    bool any = false;
+    bool anyRunning = false;
+    for (auto& task : St().tasks) {
+        if (task->owner == &owner && !task->stopped && !task->finished) {
+            task->stopped = true;
+            any = true;
+            anyRunning = anyRunning || task->running;
+        }
+    }
+    if (any && !anyRunning) {
+        Compact();
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineId id) {
+    RoutineTask* task = FindTask(id);
+    return task != nullptr && !task->stopped && !task->finished;
+}
+
+void RoutineScheduler::Resume(Phase phase) {
+    SchedulerState& s = St();
+    if (phase == Phase::EndOfFrame) {
+        s.inEndOfFramePass = true;
+    }
+    bool anyWaiting = false;
+    switch (phase) {
+        case Phase::FixedStep:
+            anyWaiting = s.waiting[static_cast<int>(WaitKind::FixedStep)] > 0;
+            break;
+        case Phase::EndOfFrame:
+            anyWaiting = s.waiting[static_cast<int>(WaitKind::EndOfFrame)] > 0;
+            break;
+        case Phase::Frame:
+            for (WaitKind kind : {WaitKind::NextFrame, WaitKind::Seconds, WaitKind::Realtime,
+                                  WaitKind::Until, WaitKind::Async}) {
+                anyWaiting = anyWaiting || s.waiting[static_cast<int>(kind)] > 0;
+            }
+            break;
+    }
+    if (anyWaiting) {
+        // Routines started during the pass wait for the next one.
+        const std::size_t count = s.tasks.size();
+        bool ended = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            RoutineTask& task = *s.tasks[i];
+            if (task.stopped || task.finished || task.running || !Due(task, phase)) {
+                continue;
+            }
+            CountWait(task.wait.kind, -1);
+            task.wait.kind = WaitKind::None;
+            Run(task);
+            ended = ended || task.finished || task.stopped;
+        }
+        if (ended) {
+            Compact();
+        }
+    }
+    if (phase == Phase::EndOfFrame) {
+        s.inEndOfFramePass = false;
+        ++s.endOfFramePasses;
+    }
+}
+
+std::size_t RoutineScheduler::Count() {
+    std::size_t live = 0;
+    for (const auto& task : St().tasks) {
+        live += (!task->stopped && !task->finished) ? 1 : 0;
+    }
+    return live;
+}
+
+void RoutineScheduler::Reset() {
+    SchedulerState& s = St();
+    for (auto& task : s.tasks) {
+        task->stopped = true;
+        task->running = false;
+    }
+    Compact();
+    s.tasks.clear();
+    s.nextId = 1;
+    s.endOfFramePasses = 0;
+    s.inEndOfFramePass = false;
+    for (auto& count : s.waiting) {
+        count = 0;
+    }
+}
+
+}  // namespace engine

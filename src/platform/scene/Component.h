@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/data/FieldVisitor.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct ComponentType;
+
+// Part of one game object. Components are cloned with their copy constructor
+// (a copy belongs to no object until the clone attaches it), then their
+// reference fields are remapped through Fields; so every component type must be
+// copy-constructible, and runtime-only members must copy as empty.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    std::string_view name() const override;
+
+    // The registered type: class name, factory, clone and execution order.
+    virtual const ComponentType& type() const = 0;
+    // The data fields, by their content names. Subclasses call their base first.
+    virtual void Fields(FieldVisitor&) {}
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    bool CompareTag(std::string_view tag) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+};
+
+// Declares a component's type hook; put it in the class body:
+// class UnitTower : public Unit { ENGINE_COMPONENT(UnitTower) ... };
+#define ENGINE_COMPONENT(Class)                                             \
+public:                                                                     \
+    const ::engine::ComponentType& type() const override {                  \
+        return ::engine::ComponentTypeOf<Class>();                          \
+    }                                                                       \
+                                                                            \
+private:
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Behaviour;
+
+// What the engine knows of a component class: the name content files use, how
+// to make a default one and a copy, and its execution order (lower runs first;
+// objects' order in the scene breaks ties).
+struct ComponentType {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    int executionOrder = 0;
+    bool isBehaviour = false;
+};
+
+// The name table of component classes for content files.
+class ComponentTypes {
+public:
+    static void Register(ComponentType& type);
+    static const ComponentType* Find(std::string_view name);
+    static std::vector<const ComponentType*> All();
+};
+
+template <class T>
+concept HasExecutionOrder = requires { T::executionOrder; };
+
+template <class T>
+ComponentType& ComponentTypeOf() {
+    static ComponentType type = [] {
+        ComponentType t;
+        t.name = typeid(T).name();
+        if constexpr (!std::is_abstract_v<T>) {
+            static_assert(std::is_copy_constructible_v<T>,
+                          "components are cloned by copy: make the type copy-constructible "
+                          "(members that must not be shared copy as empty)");
+            t.create = [] { return std::unique_ptr<Component>(new T()); };
+            t.clone = [](const Component& source) {
+                return std::unique_ptr<Component>(new T(static_cast<const T&>(source)));
+            };
+        }
+        t.isBehaviour = std::is_base_of_v<Behaviour, T>;
+        if constexpr (HasExecutionOrder<T>) {
+            t.executionOrder = T::executionOrder;
+        }
+        return t;
+    }();
+    return type;
+}
+
+namespace detail {
+struct ComponentRegistrar {
+    ComponentRegistrar(ComponentType& type, const char* name) {
+        type.name = name;
+        ComponentTypes::Register(type);
+    }
+};
+}  // namespace detail
+
+}  // namespace engine
+
+// Registers a component class under its name for content files. Put it in the
+// class's source file, inside the class's namespace: ENGINE_REGISTER_COMPONENT(UnitTower)
+#define ENGINE_REGISTER_COMPONENT(Class) ENGINE_REGISTER_COMPONENT_AS(Class, #Class)
+#define ENGINE_REGISTER_COMPONENT_AS(Class, Name)                               \
+    namespace {                                                               \
+    const ::engine::detail::ComponentRegistrar ENGINE_REGISTRAR_NAME(__LINE__){ \
+        ::engine::ComponentTypeOf<Class>(), Name};                              \
+    }
+#define ENGINE_REGISTRAR_CONCAT2(a, b) a##b
+#define ENGINE_REGISTRAR_CONCAT(a, b) ENGINE_REGISTRAR_CONCAT2(a, b)
+#define ENGINE_REGISTRAR_NAME(line) ENGINE_REGISTRAR_CONCAT(componentRegistrar_, line)

@@ -1,0 +1,785 @@
+#include "platform/scene/World.h"
+
+// Sections: state; callbacks; objects and scenes; activation; passes;
+// destruction; cloning; reset.
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/core/Debug.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+// ---- state ----
+
+namespace {
+
+// A behaviour in a pass list. Resolving through the registry makes entries of
+// destroyed behaviours read as none even after their memory is gone.
+struct Entry {
+    Behaviour* behaviour;
+    std::uint32_t index;
+    std::uint32_t generation;
+
+    explicit Entry(Behaviour* b)
+        : behaviour(b), index(b->handleIndex()), generation(b->handleGeneration()) {}
+    Behaviour* get() const {
+        return ObjectRegistry::Resolve(index, generation) != nullptr ? behaviour : nullptr;
+    }
+};
+
+struct DelayedDestroy {
+    RefBase target;
+    double due;
+};
+
+struct State {
+    std::vector<GameObject*> objects;
+    std::map<int, std::vector<Entry>> passLists;  // by execution order
+    std::vector<Entry> joining;                   // awoken since the last pass began
+    std::vector<Entry> pendingStart;
+    std::vector<Object*> destroyQueue;
+    std::vector<DelayedDestroy> delayed;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<Scene> persistent;
+    Scene* active = nullptr;
+    std::uint64_t nextSequence = 1;
+    bool listsHaveDead = false;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+int OrderOf(const Behaviour& b) { return b.type().executionOrder; }
+
+}  // namespace
+
+// ---- callbacks ----
+
+namespace {
+
+void LogException(const Component& component, const char* callback, const char* what) {
+    GameObject* object = component.gameObject();
+    std::string where = object != nullptr ? object->Path() : std::string("?");
+    Debug::LogError("Exception in " + std::string(callback) + " of '" + where + "' (" +
+                    component.type().name + "): " + what);
+}
+
+template <class F>
+inline void Guarded(const Component& component, const char* callback, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogException(component, callback, e.what());
+    } catch (...) {
+        LogException(component, callback, "unknown exception");
+    }
+}
+
+}  // namespace
+
+void World::SafeCall(const Component& component, const char* callback,
+                     const std::function<void()>& f) {
+    Guarded(component, callback, f);
+}
+
+// ---- objects and scenes ----
+
+void World::Register(GameObject& object) {
+    object.worldIndex_ = S().objects.size();
+    S().objects.push_back(&object);
+}
+
+void World::Unregister(GameObject& object) {
+    auto& objects = S().objects;
+    std::size_t index = object.worldIndex_;
+    if (index < objects.size() && objects[index] == &object) {
+        objects[index] = objects.back();
+        objects[index]->worldIndex_ = index;
+        objects.pop_back();
+    }
+}
+
+std::size_t World::objectCount() { return S().objects.size(); }
+
+GameObject* World::NewObject(std::string name, const ComponentType* transformType) {
+    auto* object = new GameObject();
+    object->name_ = std::move(name);
+    std::unique_ptr<Component> transform;
+    if (transformType != nullptr && transformType->create) {
+        transform = transformType->create();
+    } else {
+        transform = std::make_unique<Transform>();
+    }
+    transform->gameObject_ = object;
+    object->transform_ = static_cast<Transform*>(transform.get());
+    object->components_.push_back(std::move(transform));
+    Register(*object);
+    return object;
+}
+
+std::vector<std::unique_ptr<Scene>>& World::scenes() { return S().scenes; }
+
+Scene& World::persistentScene() {
+    if (!S().persistent) {
+        S().persistent = std::make_unique<Scene>();
+        S().persistent->name_ = "DontDestroyOnLoad";
+        S().persistent->loaded_ = true;
+        S().persistent->persistent_ = true;
+    }
+    return *S().persistent;
+}
+
+Scene* World::activeScene() { return S().active; }
+void World::SetActiveSceneRaw(Scene* scene) { S().active = scene; }
+
+Scene* World::ActiveSceneOrDefault() {
+    if (S().active == nullptr) {
+        S().active = SceneManager::CreateScene("Untitled");
+    }
+    return S().active;
+}
+
+namespace {
+
+void SetSceneRecursive(GameObject& object, Scene* scene) {
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* current = stack.back();
+        stack.pop_back();
+        World::SetObjectScene(*current, scene);
+        for (Transform* child : current->transform()->children()) {
+            stack.push_back(child->gameObject());
+        }
+    }
+}
+
+}  // namespace
+
+void World::SetObjectScene(GameObject& object, Scene* scene) { object.scene_ = scene; }
+
+void World::PlaceAsRoot(GameObject& object, Scene* scene) {
+    if (scene != nullptr) {
+        scene->roots_.push_back(&object);
+    }
+    SetSceneRecursive(object, scene);
+}
+
+void World::MoveRootToScene(GameObject& root, Scene& scene) {
+    Detach(root);
+    PlaceAsRoot(root, &scene);
+}
+
+void World::Attach(GameObject& object, Transform* parent, Scene* scene) {
+    if (parent != nullptr) {
+        object.transform_->parent_ = parent;
+        parent->children_.push_back(object.transform_);
+        SetSceneRecursive(object, parent->gameObject()->scene_);
+    } else {
+        PlaceAsRoot(object, scene);
+    }
+    object.transform_->Invalidate();
+}
+
+// ---- activation ----
+
+namespace {
+
+bool ParentActive(const GameObject& object) {
+    if (Transform* parent = object.transform()->parent()) {
+        return parent->gameObject()->activeInHierarchy();
+    }
+    Scene* scene = object.scene();
+    return scene != nullptr && scene->isLoaded();
+}
+
+}  // namespace
+
+void World::CollectActivationChanges(GameObject& object, bool parentActive,
+                                     std::vector<GameObject*>& changed) {
+    bool now = object.activeSelf_ && parentActive && !object.IsDestroyed();
+    if (now == object.activeInHierarchy_) {
+        return;
+    }
+    object.activeInHierarchy_ = now;
+    changed.push_back(&object);
+    for (Transform* child : object.transform_->children_) {
+        CollectActivationChanges(*child->gameObject(), now, changed);
+    }
+}
+
+void World::AwakeAndEnable(Behaviour& b) {
+    GameObject* object = b.gameObject();
+    if (b.IsDestroyed() || !object->activeInHierarchy()) {
+        return;
+    }
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        b.sequence_ = S().nextSequence++;
+        S().joining.emplace_back(&b);
+        Guarded(b, "Awake", [&] { b.Awake(); });
+    }
+    if (b.enabled_ && !b.enableCalled_ && !b.IsDestroyed() && object->activeInHierarchy()) {
+        b.enableCalled_ = true;
+        if (!b.started_) {
+            S().pendingStart.emplace_back(&b);
+        }
+        Guarded(b, "OnEnable", [&] { b.OnEnable(); });
+    }
+}
+
+void World::Disable(Behaviour& b) {
+    if (!b.enableCalled_) {
+        return;
+    }
+    b.enableCalled_ = false;
+    Guarded(b, "OnDisable", [&] { b.OnDisable(); });
+}
+
+void World::DispatchActivation(const std::vector<GameObject*>& changed, bool sortByOrder) {
+    if (changed.empty()) {
+        return;
+    }
+    if (changed.front()->activeInHierarchy_) {
+        std::vector<Behaviour*> behaviours;
+        for (GameObject* object : changed) {
+            for (auto& component : object->components_) {
+                if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+                    behaviours.push_back(b);
+                }
+            }
+        }
+        if (sortByOrder) {
+            std::stable_sort(behaviours.begin(), behaviours.end(),
+                             [](Behaviour* a, Behaviour* b) { return OrderOf(*a) < OrderOf(*b); });
+        }
+        std::vector<Entry> entries(behaviours.begin(), behaviours.end());
+        for (const Entry& entry : entries) {
+            if (Behaviour* b = entry.get()) {
+                AwakeAndEnable(*b);
+            }
+        }
+    } else {
+        std::vector<Entry> entries;
+        for (GameObject* object : changed) {
+            for (auto& component : object->components_) {
+                if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+                    entries.emplace_back(b);
+                }
+            }
+        }
+        for (const Entry& entry : entries) {
+            if (Behaviour* b = entry.get()) {
+                // Routines end with deactivation whether or not the behaviour
+                // is enabled.
+                if (b->routineCount_ > 0) {
+                    RoutineScheduler::StopAll(*b);
+                }
+                if (!b->gameObject()->activeInHierarchy()) {
+                    Disable(*b);
+                }
+            }
+        }
+    }
+}
+
+void World::RefreshActivation(GameObject& object) {
+    std::vector<GameObject*> changed;
+    CollectActivationChanges(object, ParentActive(object), changed);
+    DispatchActivation(changed, false);
+}
+
+void World::ActivateRoots(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> changed;
+    for (GameObject* root : roots) {
+        CollectActivationChanges(*root, ParentActive(*root), changed);
+    }
+    DispatchActivation(changed, true);
+}
+
+void World::OnComponentAdded(Component& component) {
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        AwakeAndEnable(*b);
+    }
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour& b) {
+    if (!b.awoken_ || b.IsDestroyed()) {
+        return;
+    }
+    if (b.enabled_) {
+        AwakeAndEnable(b);
+    } else {
+        Disable(b);
+    }
+}
+
+// ---- passes ----
+
+namespace {
+
+void MergeJoining() {
+    State& s = S();
+    if (s.listsHaveDead) {
+        for (auto& [order, list] : s.passLists) {
+            std::erase_if(list, [](const Entry& e) { return e.get() == nullptr; });
+        }
+        s.listsHaveDead = false;
+    }
+    if (s.joining.empty()) {
+        return;
+    }
+    std::vector<Entry> joining;
+    joining.swap(s.joining);
+    for (const Entry& entry : joining) {
+        if (Behaviour* b = entry.get()) {
+            s.passLists[OrderOf(*b)].push_back(entry);
+        }
+    }
+}
+
+template <class Call>
+void RunPass(const char* callback, Call call) {
+    MergeJoining();
+    State& s = S();
+    for (auto& [order, list] : s.passLists) {
+        // The list may not grow during the pass (newcomers wait in `joining`),
+        // so indices stay valid while callbacks run.
+        const std::size_t count = list.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* b = list[i].get();
+            if (b == nullptr) {
+                s.listsHaveDead = true;
+                continue;
+            }
+            if (!b->hasStarted() || !b->enabled() || !b->gameObject()->activeInHierarchy()) {
+                continue;
+            }
+            Guarded(*b, callback, [&] { call(*b); });
+        }
+    }
+}
+
+}  // namespace
+
+void World::RunStarts() {
+    State& s = S();
+    if (s.pendingStart.empty()) {
+        return;
+    }
+    std::vector<Entry> batch;
+    batch.swap(s.pendingStart);
+    std::stable_sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) {
+        Behaviour* x = a.get();
+        Behaviour* y = b.get();
+        if (x == nullptr || y == nullptr) {
+            return x != nullptr && y == nullptr;
+        }
+        if (OrderOf(*x) != OrderOf(*y)) {
+            return OrderOf(*x) < OrderOf(*y);
+        }
+        return x->sequence_ < y->sequence_;
+    });
+    for (const Entry& entry : batch) {
+        Behaviour* b = entry.get();
+        // Not eligible now: the next OnEnable queues it again.
+        if (b == nullptr || b->started_ || !b->enabled_ || !b->gameObject()->activeInHierarchy()) {
+            continue;
+        }
+        b->started_ = true;
+        Guarded(*b, "Start", [&] { b->Start(); });
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunPass("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+}
+void World::RunUpdate() {
+    RunPass("Update", [](Behaviour& b) { b.Update(); });
+}
+void World::RunLateUpdate() {
+    RunPass("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+}
+
+// ---- destruction ----
+
+void World::MarkSubtreeDestroyed(GameObject& object) {
+    object.MarkDestroyed();
+    for (auto& component : object.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+            if (b->routineCount_ > 0) {
+                RoutineScheduler::StopAll(*b);
+            }
+        }
+        component->MarkDestroyed();
+    }
+    for (Transform* child : object.transform_->children_) {
+        MarkSubtreeDestroyed(*child->gameObject());
+    }
+    S().listsHaveDead = true;
+}
+
+void World::Destroy(GameObject& object, float delay) {
+    if (delay > 0) {
+        S().delayed.push_back({RefBase(&object), Time::timeAsDouble() + delay});
+        return;
+    }
+    if (object.IsDestroyed()) {
+        return;
+    }
+    MarkSubtreeDestroyed(object);
+    S().destroyQueue.push_back(&object);
+}
+
+void World::Destroy(Component& component, float delay) {
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Debug::LogWarning("A Transform cannot be destroyed alone; destroy its object '" +
+                          component.gameObject()->Path() + "' instead");
+        return;
+    }
+    if (delay > 0) {
+        S().delayed.push_back({RefBase(&component), Time::timeAsDouble() + delay});
+        return;
+    }
+    if (component.IsDestroyed()) {
+        return;
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->routineCount_ > 0) {
+            RoutineScheduler::StopAll(*b);
+        }
+    }
+    component.MarkDestroyed();
+    S().listsHaveDead = true;
+    S().destroyQueue.push_back(&component);
+}
+
+void World::RunDestroyCallbacks(GameObject& object) {
+    // Children first, as their parent may still be needed by their callbacks.
+    std::vector<Transform*> children = object.transform_->children_;
+    for (Transform* child : children) {
+        RunDestroyCallbacks(*child->gameObject());
+    }
+    for (auto& component : object.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+            Disable(*b);
+        }
+    }
+    for (auto& component : object.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+            if (b->awoken_) {
+                b->awoken_ = false;
+                Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+            }
+        }
+    }
+}
+
+void World::DeleteSubtree(GameObject* object) {
+    for (Transform* child : object->transform_->children_) {
+        child->parent_ = nullptr;
+        DeleteSubtree(child->gameObject());
+    }
+    object->transform_->children_.clear();
+    Unregister(*object);
+    delete object;
+}
+
+void World::Detach(GameObject& object) {
+    Transform* t = object.transform_;
+    if (t->parent_ != nullptr) {
+        auto& siblings = t->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        t->parent_ = nullptr;
+    } else if (Scene* scene = object.scene_) {
+        auto& roots = scene->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    }
+}
+
+void World::FinishObject(GameObject& object) {
+    RunDestroyCallbacks(object);
+    Detach(object);
+    DeleteSubtree(&object);
+}
+
+void World::FinishComponent(Component& component) {
+    GameObject* object = component.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        Disable(*b);
+        if (b->awoken_) {
+            b->awoken_ = false;
+            Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+        }
+    }
+    auto& components = object->components_;
+    for (auto it = components.begin(); it != components.end(); ++it) {
+        if (it->get() == &component) {
+            components.erase(it);
+            break;
+        }
+    }
+}
+
+void World::FinishDestroys() {
+    State& s = S();
+    if (!s.delayed.empty()) {
+        double now = Time::timeAsDouble();
+        std::vector<DelayedDestroy> due;
+        std::erase_if(s.delayed, [&](const DelayedDestroy& d) {
+            if (d.due <= now + 1e-9) {
+                due.push_back(d);
+                return true;
+            }
+            return d.target.GetObject() == nullptr;
+        });
+        for (const DelayedDestroy& d : due) {
+            engine::Destroy(d.target.GetObject());
+        }
+    }
+    while (!s.destroyQueue.empty()) {
+        std::vector<Object*> batch;
+        batch.swap(s.destroyQueue);
+        for (Object* target : batch) {
+            if (auto* object = dynamic_cast<GameObject*>(target)) {
+                // A child queued on its own may already be gone with its parent.
+                if (IsLiveAllocation(object)) {
+                    FinishObject(*object);
+                }
+            } else if (auto* component = dynamic_cast<Component*>(target)) {
+                FinishComponent(*component);
+            }
+        }
+    }
+}
+
+bool World::IsLiveAllocation(const GameObject* object) {
+    const auto& objects = S().objects;
+    return object->worldIndex_ < objects.size() && objects[object->worldIndex_] == object;
+}
+
+std::size_t World::pendingDestroyCount() { return S().destroyQueue.size(); }
+
+void World::DestroyImmediate(GameObject& object) {
+    if (!object.IsDestroyed()) {
+        MarkSubtreeDestroyed(object);
+    }
+    FinishObject(object);
+}
+
+void World::DestroyImmediate(Component& component) {
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        DestroyImmediate(*component.gameObject());
+        return;
+    }
+    if (!component.IsDestroyed()) {
+        component.MarkDestroyed();
+        S().listsHaveDead = true;
+    }
+    FinishComponent(component);
+}
+
+void World::UnloadSceneObjects(Scene& scene) {
+    std::vector<GameObject*> roots = scene.roots_;
+    for (GameObject* root : roots) {
+        if (!root->IsDestroyed()) {
+            MarkSubtreeDestroyed(*root);
+        }
+    }
+    // Objects queued for destruction earlier in the frame are finished here
+    // too; the queue must not keep pointers into freed memory.
+    auto& queue = S().destroyQueue;
+    std::erase_if(queue, [&](Object* target) {
+        if (auto* object = dynamic_cast<GameObject*>(target)) {
+            return object->scene_ == &scene;
+        }
+        if (auto* component = dynamic_cast<Component*>(target)) {
+            return component->gameObject()->scene_ == &scene;
+        }
+        return false;
+    });
+    for (GameObject* root : roots) {
+        FinishObject(*root);
+    }
+    scene.roots_.clear();
+}
+
+// ---- cloning ----
+
+namespace {
+
+// After a copy, references that pointed into the source hierarchy are pointed
+// at the clone's counterparts; all others stay.
+class RemapVisitor final : public FieldVisitor {
+public:
+    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
+
+    void Visit(const char*, bool&) override {}
+    void Visit(const char*, int&) override {}
+    void Visit(const char*, float&) override {}
+    void Visit(const char*, double&) override {}
+    void Visit(const char*, std::string&) override {}
+    void Visit(const char*, Vector2&) override {}
+    void Visit(const char*, Vector3&) override {}
+    void Visit(const char*, Vector4&) override {}
+    void Visit(const char*, Quaternion&) override {}
+    void Visit(const char*, Color&) override {}
+    void VisitEnum(const char*, int&, const EnumInfo&) override {}
+    void VisitRef(const char*, RefBase& ref, const RefTarget&) override {
+        if (Object* target = ref.GetObject()) {
+            auto it = map_.find(target);
+            if (it != map_.end()) {
+                ref.Assign(it->second);
+            }
+        }
+    }
+    void VisitRecord(const char*, RecordAccess& record) override { record.Visit(*this); }
+    void VisitList(const char*, ListAccess& list) override {
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            list.VisitElement(*this, i);
+        }
+    }
+
+private:
+    const std::unordered_map<const Object*, Object*>& map_;
+};
+
+}  // namespace
+
+GameObject* World::CloneNode(const GameObject& source,
+                             std::unordered_map<const Object*, Object*>& map,
+                             std::vector<Component*>& cloned) {
+    const ComponentType& transformType = source.transform_->type();
+    GameObject* copy = NewObject(source.name_, &transformType);
+    copy->tag_ = source.tag_;
+    copy->layer_ = source.layer_;
+    copy->activeSelf_ = source.activeSelf_;
+    Transform* t = copy->transform_;
+    if (&transformType != &ComponentTypeOf<Transform>()) {
+        // Subclasses of Transform (interface rectangles) carry data of their own.
+        auto replacement = transformType.clone(*source.transform_);
+        replacement->gameObject_ = copy;
+        copy->components_[0] = std::move(replacement);
+        copy->transform_ = t = static_cast<Transform*>(copy->components_[0].get());
+        cloned.push_back(t);
+    }
+    t->localPosition_ = source.transform_->localPosition_;
+    t->localRotation_ = source.transform_->localRotation_;
+    t->localScale_ = source.transform_->localScale_;
+    map[&source] = copy;
+    map[source.transform_] = t;
+    for (std::size_t i = 1; i < source.components_.size(); ++i) {
+        const Component& component = *source.components_[i];
+        if (component.IsDestroyed()) {
+            continue;
+        }
+        std::unique_ptr<Component> c = component.type().clone(component);
+        c->gameObject_ = copy;
+        map[&component] = c.get();
+        cloned.push_back(c.get());
+        copy->components_.push_back(std::move(c));
+    }
+    for (Transform* child : source.transform_->children_) {
+        if (child->gameObject()->IsDestroyed()) {
+            continue;
+        }
+        GameObject* childCopy = CloneNode(*child->gameObject(), map, cloned);
+        childCopy->transform_->parent_ = t;
+        t->children_.push_back(childCopy->transform_);
+    }
+    return copy;
+}
+
+Component* World::AttachComponentRaw(GameObject& object, std::unique_ptr<Component> component) {
+    component->gameObject_ = &object;
+    Component* raw = component.get();
+    object.components_.push_back(std::move(component));
+    return raw;
+}
+
+GameObject* World::CloneDetached(const GameObject& source) {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<Component*> cloned;
+    GameObject* copy = CloneNode(source, map, cloned);
+    RemapVisitor remap(map);
+    for (Component* component : cloned) {
+        component->Fields(remap);
+    }
+    return copy;
+}
+
+GameObject* World::Clone(const GameObject& source, Transform* parent, Scene* scene) {
+    std::unordered_map<const Object*, Object*> map;
+    map.reserve(64);
+    std::vector<Component*> cloned;
+    cloned.reserve(32);
+    GameObject* copy = CloneNode(source, map, cloned);
+    RemapVisitor remap(map);
+    for (Component* component : cloned) {
+        component->Fields(remap);
+    }
+    Attach(*copy, parent, parent != nullptr ? nullptr : scene);
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject& source, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+    if (source.IsDestroyed()) {
+        Debug::LogError("Instantiate: the object to clone has been destroyed");
+        return nullptr;
+    }
+    GameObject* copy = World::Clone(source, parent, World::ActiveSceneOrDefault());
+    copy->transform()->SetPositionAndRotation(position, rotation);
+    World::RefreshActivation(*copy);
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject& source, Transform* parent) {
+    if (source.IsDestroyed()) {
+        Debug::LogError("Instantiate: the object to clone has been destroyed");
+        return nullptr;
+    }
+    GameObject* copy = World::Clone(source, parent, World::ActiveSceneOrDefault());
+    World::RefreshActivation(*copy);
+    return copy;
+}
+
+// ---- reset ----
+
+void World::Reset() {
+    State& s = S();
+    for (auto& scene : s.scenes) {
+        UnloadSceneObjects(*scene);
+    }
+    if (s.persistent) {
+        UnloadSceneObjects(*s.persistent);
+    }
+    // Templates and anything detached: freed without callbacks (they never woke).
+    std::vector<GameObject*> rest = s.objects;
+    for (GameObject* object : rest) {
+        if (IsLiveAllocation(object) && object->transform()->parent() == nullptr) {
+            DeleteSubtree(object);
+        }
+    }
+    RoutineScheduler::Reset();
+    s.passLists.clear();
+    s.joining.clear();
+    s.pendingStart.clear();
+    s.destroyQueue.clear();
+    s.delayed.clear();
+    s.scenes.clear();
+    s.persistent.reset();
+    s.active = nullptr;
+    s.nextSequence = 1;
+    s.listsHaveDead = false;
+}
+
+}  // namespace engine
