@@ -1,1 +1,39 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "platform/data/Assets.h"
+#include "platform/runtime/Engine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto line = game::ParseCommandLine(args, error);
+    if (!line) {
+        std::fprintf(stderr, "rampart: %s\n", error.c_str());
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(game::UsageText(), stdout);
+        return 0;
+    }
+    if (line->version) {
+        std::printf("rampart %s\n", RAMPART_VERSION);
+        return 0;
+    }
+    if (!line->assetsDir.empty()) {
+        engine::Assets::SetRoot(line->assetsDir);
+    }
+    int code = 0;
+    if (line->headless) {
+        code = game::RunHeadless(*line);
+    } else {
+        std::fprintf(stderr,
+                     "rampart: this build has no window yet; use --headless (see --help)\n");
+        code = 2;
+    }
+    engine::Engine::Reset();
+    return code;
+}

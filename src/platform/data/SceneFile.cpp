@@ -3,6 +3,7 @@
 // Sections: file reading; the reading visitor; building objects; references;
 // the public entry points; dumping.
 
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -697,25 +698,46 @@ std::string RefText(const Object* target, const GameObject& dumpRoot) {
     return ref.dump();
 }
 
+using ordered = nlohmann::ordered_json;
+
+// Floats print with the fewest digits that read back as the same float, so a
+// dump shows 0.3 rather than 0.30000001192092896.
+double Short(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    if (ec != std::errc()) {
+        return value;
+    }
+    double result = value;
+    std::from_chars(buffer, end, result);
+    return result;
+}
+
+ordered Numbers(std::initializer_list<float> values) {
+    ordered list = ordered::array();
+    for (float v : values) {
+        list.push_back(Short(v));
+    }
+    return list;
+}
+
 class JsonDumpVisitor final : public FieldVisitor {
 public:
-    JsonDumpVisitor(json& out, const GameObject& root) : out_(out), root_(root) {}
+    JsonDumpVisitor(ordered& out, const GameObject& root) : out_(out), root_(root) {}
 
     void Visit(const char* name, bool& v) override { Put(name, v); }
     void Visit(const char* name, int& v) override { Put(name, v); }
-    void Visit(const char* name, float& v) override { Put(name, v); }
+    void Visit(const char* name, float& v) override { Put(name, Short(v)); }
     void Visit(const char* name, double& v) override { Put(name, v); }
     void Visit(const char* name, std::string& v) override { Put(name, v); }
-    void Visit(const char* name, Vector2& v) override { Put(name, json::array({v.x, v.y})); }
-    void Visit(const char* name, Vector3& v) override { Put(name, json::array({v.x, v.y, v.z})); }
-    void Visit(const char* name, Vector4& v) override {
-        Put(name, json::array({v.x, v.y, v.z, v.w}));
-    }
+    void Visit(const char* name, Vector2& v) override { Put(name, Numbers({v.x, v.y})); }
+    void Visit(const char* name, Vector3& v) override { Put(name, Numbers({v.x, v.y, v.z})); }
+    void Visit(const char* name, Vector4& v) override { Put(name, Numbers({v.x, v.y, v.z, v.w})); }
     void Visit(const char* name, Quaternion& v) override {
         Vector3 e = v.eulerAngles();
-        Put(name, json::array({e.x, e.y, e.z}));
+        Put(name, Numbers({e.x, e.y, e.z}));
     }
-    void Visit(const char* name, Color& v) override { Put(name, json::array({v.r, v.g, v.b, v.a})); }
+    void Visit(const char* name, Color& v) override { Put(name, Numbers({v.r, v.g, v.b, v.a})); }
     void VisitEnum(const char* name, int& v, const EnumInfo& info) override {
         const char* member = info.NameOf(v);
         if (member != nullptr) {
@@ -725,18 +747,18 @@ public:
         }
     }
     void VisitRef(const char* name, RefBase& ref, const RefTarget&) override {
-        Put(name, json::parse(RefText(ref.GetObject(), root_)));
+        Put(name, ordered::parse(RefText(ref.GetObject(), root_)));
     }
     void VisitRecord(const char* name, RecordAccess& record) override {
-        json nested = json::object();
+        ordered nested = ordered::object();
         JsonDumpVisitor inner(nested, root_);
         record.Visit(inner);
         Put(name, nested);
     }
     void VisitList(const char* name, ListAccess& list) override {
-        json items = json::array();
+        ordered items = ordered::array();
         for (std::size_t i = 0; i < list.Size(); ++i) {
-            json item;
+            ordered item;
             JsonDumpVisitor inner(item, root_);
             list.VisitElement(inner, i);
             items.push_back(item);
@@ -753,35 +775,35 @@ private:
             out_[name] = value;
         }
     }
-    json& out_;
+    ordered& out_;
     const GameObject& root_;
 };
 
-json DumpObject(const GameObject& object, const GameObject& root) {
-    json node = json::object();
+ordered DumpObject(const GameObject& object, const GameObject& root) {
+    ordered node = ordered::object();
     node["name"] = std::string(object.name());
     node["layer"] = object.layer();
     node["tag"] = object.tag();
     node["active"] = object.activeSelf();
     const Transform* t = object.transform();
-    node["position"] = json::array({t->localPosition().x, t->localPosition().y, t->localPosition().z});
+    node["position"] = Numbers({t->localPosition().x, t->localPosition().y, t->localPosition().z});
     Vector3 e = t->localEulerAngles();
-    node["rotation"] = json::array({e.x, e.y, e.z});
-    node["scale"] = json::array({t->localScale().x, t->localScale().y, t->localScale().z});
-    json components = json::array();
+    node["rotation"] = Numbers({e.x, e.y, e.z});
+    node["scale"] = Numbers({t->localScale().x, t->localScale().y, t->localScale().z});
+    ordered components = ordered::array();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* component = object.GetComponentAt(i);
         if (component == t || component->IsDestroyed()) {
             continue;
         }
-        json fields = json::object();
+        ordered fields = ordered::object();
         fields["class"] = component->type().name;
         JsonDumpVisitor dumper(fields, root);
         component->Fields(dumper);
         components.push_back(fields);
     }
     node["components"] = components;
-    json children = json::array();
+    ordered children = ordered::array();
     for (const Transform* child : t->children()) {
         if (!child->gameObject()->IsDestroyed()) {
             children.push_back(DumpObject(*child->gameObject(), root));

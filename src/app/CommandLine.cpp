@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseUnsigned(const std::string& text, unsigned long long& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: rampart [options]\n"
+           "  --headless            run without a window, as fast as possible\n"
+           "  --scene NAME          start at this scene (a name from the scene index or a file)\n"
+           "  --seconds S           with --headless: run S seconds of game clock\n"
+           "  --seed N              seed the random source\n"
+           "  --data-dir DIR        keep the player's data in DIR\n"
+           "  --assets DIR          load assets from DIR\n"
+           "  --dump PATH           print the object at PATH (e.g. \"Blocks/Block A\") after the run\n"
+           "  --help                show this text\n"
+           "  --version             show the version\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = arg + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (arg == "--scene") {
+            const std::string* v = value("a scene name");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            line.scene = *v;
+        } else if (arg == "--seconds") {
+            const std::string* v = value("a number of seconds");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseNumber(*v, line.seconds) || line.seconds < 0) {
+                error = "--seconds needs a number of seconds, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            const std::string* v = value("a whole number");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            unsigned long long seed = 0;
+            if (!ParseUnsigned(*v, seed)) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            line.seed = seed;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            line.dataDir = *v;
+        } else if (arg == "--assets") {
+            const std::string* v = value("a folder");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            line.assetsDir = *v;
+        } else if (arg == "--dump") {
+            const std::string* v = value("an object path");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            line.dumpPath = *v;
+        } else {
+            error = "unknown option '" + arg + "' (try --help)";
+            return std::nullopt;
+        }
+    }
+    if (line.seconds > 0 && !line.headless) {
+        error = "--seconds works with --headless only";
+        return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// What the player or a script asked the program to do.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string scene;
+    double seconds = 0;
+    std::optional<unsigned long long> seed;
+    std::string dataDir;
+    std::string dumpPath;
+    std::string assetsDir;
+};
+
+// Parses the arguments after the program name. On a mistake, `error` holds a
+// one-line message and the result is empty.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+
+const char* UsageText();
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "app/HeadlessRun.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/data/SceneFile.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+engine::GameObject* FindForDump(const std::string& path) {
+    if (engine::GameObject* found = engine::GameObject::Find(path)) {
+        return found;
+    }
+    // Inactive objects can be dumped too: look through every root by path.
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    std::size_t slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+        if (root->name() != rootName) {
+            continue;
+        }
+        if (slash == std::string::npos) {
+            return root;
+        }
+        if (engine::Transform* t = root->transform()->Find(path.substr(slash + 1))) {
+            return t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int RunHeadless(const CommandLine& line) {
+    std::string sceneName = line.scene;
+    if (sceneName.empty()) {
+        const auto& index = engine::SceneManager::index();
+        if (index.empty()) {
+            std::fprintf(stderr, "rampart: the scene index is empty; name a scene with --scene\n");
+            return 1;
+        }
+        sceneName = index.front().name;
+    }
+    auto loaded = engine::SceneManager::LoadSceneNow(sceneName);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "rampart: %s\n", loaded.error().ToString().c_str());
+        return 1;
+    }
+
+    auto started = std::chrono::steady_clock::now();
+    // Game-clock seconds may never pass at time scale 0; the frame cap keeps a
+    // paused scene from running forever.
+    const long long frameCap = static_cast<long long>(line.seconds / kFrameTime * 100) + 600;
+    long long frames = 0;
+    while (engine::Time::timeAsDouble() + 1e-9 < line.seconds && frames < frameCap) {
+        engine::Engine::Step(kFrameTime);
+        ++frames;
+    }
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time\n",
+                engine::SceneManager::activeSceneName().c_str(), frames,
+                engine::Time::timeAsDouble(), wall);
+    if (frames >= frameCap && engine::Time::timeAsDouble() + 1e-9 < line.seconds) {
+        std::fprintf(stderr, "rampart: the game clock stalled (time scale %g); stopped after %lld frames\n",
+                     engine::Time::timeScale(), frames);
+    }
+
+    if (!line.dumpPath.empty()) {
+        engine::GameObject* object = FindForDump(line.dumpPath);
+        if (object == nullptr) {
+            std::fprintf(stderr, "rampart: no object at '%s' in the scene\n", line.dumpPath.c_str());
+            return 1;
+        }
+        std::printf("%s\n", engine::SceneFile::Dump(*object).c_str());
+    }
+    return 0;
+}
+
+}  // namespace game
