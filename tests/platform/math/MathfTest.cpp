@@ -62,6 +62,12 @@ TEST(Mathf, ClampingAndInterpolation) {
     EXPECT_EQ(Mathf::Clamp(-5.0f, 0.0f, 3.0f), 0.0f);
     EXPECT_EQ(Mathf::Clamp(7, 1, 5), 5);
     EXPECT_EQ(Mathf::Clamp01(1.5f), 1.0f);
+    // Mixed int and float arguments clamp in float.
+    EXPECT_EQ(Mathf::Clamp(0.5f, 0, 1), 0.5f);
+    EXPECT_EQ(Mathf::Clamp(3, 0.5f, 2.5f), 2.5f);
+    EXPECT_EQ(Mathf::Max(-0.25f, 0), 0.0f);
+    EXPECT_EQ(Mathf::Min(7, 6.5f), 6.5f);
+    EXPECT_EQ(Mathf::Min(7, 6), 6);
     EXPECT_EQ(Mathf::Lerp(10, 20, 0.25f), 12.5f);
     EXPECT_EQ(Mathf::Lerp(10, 20, -1), 10.0f);
     EXPECT_EQ(Mathf::Lerp(10, 20, 2), 20.0f);
