@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -23,10 +24,23 @@ struct Mathf {
     static float Abs(float value) { return std::fabs(value); }
     static int Abs(int value) { return value < 0 ? -value : value; }
 
+    // Mixed int and float arguments (Max(speed, 0), Clamp(t, 0, 1)) would be
+    // ambiguous between the int and float overloads; they work in float.
+    template <class... T>
+    static constexpr bool kMixed = (std::is_arithmetic_v<T> && ...) &&
+                                   !(std::is_same_v<T, int> && ...) &&
+                                   !(std::is_same_v<T, float> && ...);
+
     static float Min(float a, float b) { return a < b ? a : b; }
     static int Min(int a, int b) { return a < b ? a : b; }
     static float Max(float a, float b) { return a > b ? a : b; }
     static int Max(int a, int b) { return a > b ? a : b; }
+    template <class A, class B>
+    requires kMixed<A, B>
+    static float Min(A a, B b) { return Min(float(a), float(b)); }
+    template <class A, class B>
+    requires kMixed<A, B>
+    static float Max(A a, B b) { return Max(float(a), float(b)); }
     // An empty list gives 0, so a formula over an empty set reads as nothing.
     static float Min(std::initializer_list<float> values) {
         return values.size() == 0 ? 0.0f : std::min(values);
@@ -52,6 +66,11 @@ struct Mathf {
             return min;
         }
         return value > max ? max : value;
+    }
+    template <class V, class L, class H>
+    requires kMixed<V, L, H>
+    static float Clamp(V value, L min, H max) {
+        return Clamp(float(value), float(min), float(max));
     }
     static float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
 
