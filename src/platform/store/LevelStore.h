@@ -43,6 +43,7 @@ class LevelStore {
     // The names of the group's levels, in list order.
     static std::vector<std::string> GetLevelNamesOfGroup(std::string_view group);
 
+    // A level outside the list counts as locked and not completed.
     static bool IsLocked(std::string_view level);
     static bool IsCompleted(std::string_view level);
 

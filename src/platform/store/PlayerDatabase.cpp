@@ -185,6 +185,9 @@ std::optional<OpenFailure> TryOpen(const std::string& path, sqlite3*& out) {
         failure = Exec(db, kSchema, path);
     }
     if (!failure) {
+        failure = QueryText(db, "PRAGMA user_version", path, answer);
+    }
+    if (!failure && answer != std::to_string(kSchemaVersion)) {
         const std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
         failure = Exec(db, version.c_str(), path);
     }

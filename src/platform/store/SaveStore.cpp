@@ -18,13 +18,13 @@ enum class Tag : std::int64_t { Int = 0, Bool = 1, DateTime = 2 };
 const char* TagName(Tag tag) {
     switch (tag) {
         case Tag::Int:
-            return "int";
+            return "an int";
         case Tag::Bool:
-            return "bool";
+            return "a bool";
         case Tag::DateTime:
-            return "date-time";
+            return "a date-time";
     }
-    return "value of unknown type";
+    return "a value of unknown type";
 }
 
 // The stored value of the key when it holds the wanted type.
@@ -44,8 +44,8 @@ std::optional<std::int64_t> Load(std::string_view key, Tag wanted) {
     }
     const auto tag = static_cast<Tag>(query.ColumnInt64(0));
     if (tag != wanted) {
-        Debug::LogWarning("Save store: key '" + std::string(key) + "' holds a " + TagName(tag) +
-                          ", not a " + TagName(wanted) + "; answering the default");
+        Debug::LogWarning("Save store: key '" + std::string(key) + "' holds " + TagName(tag) +
+                          ", not " + TagName(wanted) + "; answering the default");
         return std::nullopt;
     }
     return query.ColumnInt64(1);

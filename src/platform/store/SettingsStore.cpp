@@ -35,7 +35,7 @@ State& S() {
 }
 
 const char* TypeName(std::size_t index) {
-    static constexpr const char* kNames[] = {"int", "float", "string"};
+    static constexpr const char* kNames[] = {"an int", "a float", "a string"};
     return kNames[index];
 }
 
@@ -107,8 +107,8 @@ T Get(std::string_view key, T defaultValue) {
     if (const T* value = std::get_if<T>(&found->second)) {
         return *value;
     }
-    Debug::LogWarning("Settings: key '" + std::string(key) + "' holds a " +
-                      TypeName(found->second.index()) + ", not a " +
+    Debug::LogWarning("Settings: key '" + std::string(key) + "' holds " +
+                      TypeName(found->second.index()) + ", not " +
                       TypeName(Value(std::in_place_type<T>).index()) + "; answering the default");
     return defaultValue;
 }

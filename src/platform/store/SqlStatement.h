@@ -12,7 +12,8 @@ namespace engine {
 // cache. Parameters are always bound, never spliced into the SQL text, because
 // keys are arbitrary player and server text. When the view goes out of scope the
 // statement is reset and its bindings cleared, ready for the next caller.
-// A view is valid only until the database is closed.
+// A view is valid only until the database is closed, and only one view of a
+// statement may be in use at a time (finish reading before running it again).
 class SqlStatement {
   public:
     explicit SqlStatement(sqlite3_stmt* statement) : statement_(statement) {}

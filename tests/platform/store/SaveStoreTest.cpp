@@ -73,7 +73,7 @@ TEST_F(SaveStoreTest, AbsentKeysAndOtherTypesAnswerTheDefault) {
     LogCapture log;
     EXPECT_EQ(SaveStore::LoadInt("Audio", 7), 7);
     EXPECT_EQ(SaveStore::LoadDateTime("Audio", fallback), fallback);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds a bool, not a int"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds a bool, not an int"));
     // Saving another type replaces the value.
     ASSERT_TRUE(SaveStore::Save("Audio", 0).ok());
     EXPECT_EQ(SaveStore::LoadInt("Audio", 7), 0);

@@ -91,7 +91,7 @@ TEST_F(SettingsStoreTest, AKeyHoldsOneTypeAndAnotherTypeReplacesIt) {
     EXPECT_EQ(SettingsStore::GetString("k"), "five");
     EXPECT_EQ(SettingsStore::GetInt("k", -1), -1);
     EXPECT_EQ(SettingsStore::GetFloat("k", -1.0f), -1.0f);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds a string, not a int"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds a string, not an int"));
 }
 
 TEST_F(SettingsStoreTest, WritesReachTheDiskAtSaveAndNotBefore) {
