@@ -1,0 +1,199 @@
+#include "platform/store/PlayerDatabase.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/core/Debug.h"
+#include "platform/store/CurrencyStore.h"
+#include "platform/store/SaveStore.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/store/StoreFixture.h"
+
+using engine::CurrencyStore;
+using engine::Debug;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PlayerDatabase;
+using engine::SaveStore;
+using engine::SettingsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for one scope and restores it afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string Garbage(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xff);
+    }
+    return bytes;
+}
+
+void Overwrite(const std::string& path, std::size_t offset, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+}  // namespace
+
+class PlayerDatabaseTest : public StoreTest {};
+
+TEST_F(PlayerDatabaseTest, TheDataFolderFollowsTheChoiceThenXdgThenHome) {
+    PlayerDatabase::Reset();
+    ScopedEnv home("HOME", "/home/someone");
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "/var/data");
+        EXPECT_EQ(PlayerDatabase::DataFolder(), "/var/data/rampart");
+        PlayerDatabase::SetDataFolder("/chosen/dir");
+        EXPECT_EQ(PlayerDatabase::DataFolder(), "/chosen/dir");
+        PlayerDatabase::SetDataFolder("");
+    }
+    for (const char* ignored : {"relative/data", "", static_cast<const char*>(nullptr)}) {
+        ScopedEnv xdg("XDG_DATA_HOME", ignored);
+        EXPECT_EQ(PlayerDatabase::DataFolder(), "/home/someone/.local/share/rampart");
+    }
+}
+
+TEST_F(PlayerDatabaseTest, TheFirstStoreUseCreatesTheFolderAndItsParentsPrivately) {
+    PlayerDatabase::Reset();
+    const std::string folder = (root_ / "new" / "deeper" / "rampart").string();
+    PlayerDatabase::SetDataFolder(folder);
+    EXPECT_FALSE(PlayerDatabase::IsOpen());
+    ASSERT_TRUE(SaveStore::Save("Gear", 3).ok());
+    EXPECT_EQ(PlayerDatabase::Path(), folder + "/player.db");
+    for (const fs::path& made : {root_ / "new", root_ / "new" / "deeper", fs::path(folder)}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+    PlayerDatabase::Close();
+    EXPECT_EQ(SaveStore::LoadInt("Gear"), 3);  // reopened lazily in the same folder
+}
+
+// A file that is not a usable database is moved aside, a fresh one takes its
+// place and says so, and every store works on the fresh one.
+TEST_F(PlayerDatabaseTest, ADamagedDatabaseIsMovedAsideAndTheStoresStartFresh) {
+    struct Case {
+        const char* what;
+        bool realDatabaseFirst;  // damage a database with data instead of replacing it
+        std::size_t offset;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"garbage bytes", false, 0, 8192},
+        {"a short text", false, 0, 5},
+        {"a database with a damaged table page", true, 4096, 4096},
+    };
+    Debug::SetEcho(false);
+    unsigned seed = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = DatabaseFile();
+        if (c.realDatabaseFirst) {
+            Reopen();
+            for (int i = 0; i < 300; ++i) {
+                SettingsStore::SetString("key " + std::to_string(i), std::string(40, 'x'));
+            }
+            ASSERT_TRUE(SettingsStore::Save().ok());
+        }
+        PlayerDatabase::Close();
+        SettingsStore::Reset();
+        if (!c.realDatabaseFirst) {
+            fs::remove(file);
+            std::ofstream(file, std::ios::binary) << Garbage(c.size, seed);
+            std::ofstream(file + "-wal", std::ios::binary) << Garbage(100, seed + 1);
+        } else {
+            Overwrite(file, c.offset, Garbage(c.size, seed));
+        }
+        const std::string damaged = ReadAll(file);
+        ++seed;
+
+        LogCapture log;
+        ASSERT_TRUE(SaveStore::Save("Gear", 5).ok());
+        ASSERT_TRUE(log.Contains(LogLevel::Warning, "could not be used"));
+        std::optional<fs::path> moved;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("player.db.broken-", 0) == 0 && log.Contains(entry.path().string())) {
+                moved = entry.path();
+            }
+        }
+        ASSERT_TRUE(moved.has_value()) << "the warning names the moved file";
+        EXPECT_EQ(ReadAll(moved->string()), damaged);
+
+        EXPECT_EQ(SaveStore::LoadInt("Gear"), 5);
+        EXPECT_FALSE(SettingsStore::HasKey("key 1"));
+        SettingsStore::SetInt("fresh", 1);
+        EXPECT_TRUE(SettingsStore::Save().ok());
+        EXPECT_TRUE(CurrencyStore::Increase("coins", 9).ok());
+        Reopen();
+        EXPECT_EQ(SettingsStore::GetInt("fresh"), 1);
+        EXPECT_EQ(CurrencyStore::GetBalance("coins"), 9);
+        fs::remove(*moved);
+    }
+}
+
+TEST_F(PlayerDatabaseTest, AFolderThatCannotHoldTheDatabaseFailsEveryWriteAndSaysSoOnce) {
+    Debug::SetEcho(false);
+    PlayerDatabase::Reset();
+    const std::string notAFolder = (root_ / "plain-file").string();
+    std::ofstream(notAFolder) << "x";
+    PlayerDatabase::SetDataFolder(notAFolder);
+
+    LogCapture log;
+    EXPECT_FALSE(SaveStore::Save("Gear", 1).ok());
+    EXPECT_EQ(SaveStore::LoadInt("Gear", -1), -1);
+    EXPECT_FALSE(SaveStore::Exists("Gear"));
+    SettingsStore::SetInt("k", 1);
+    EXPECT_EQ(SettingsStore::GetInt("k"), 1);  // held in memory
+    EXPECT_FALSE(SettingsStore::Save().ok());
+    EXPECT_TRUE(SettingsStore::HasUnsavedChanges());
+    EXPECT_FALSE(CurrencyStore::SetBalance("coins", 5).ok());
+    EXPECT_EQ(CurrencyStore::GetBalance("coins"), 0);
+
+    std::size_t openErrors = 0;
+    for (const auto& line : log.Lines()) {
+        openErrors += line.text.find("Player data cannot be stored") != std::string::npos;
+    }
+    EXPECT_EQ(openErrors, 1u);
+    EXPECT_FALSE(PlayerDatabase::IsOpen());
+}
