@@ -81,4 +81,3 @@ BENCHMARK(BM_SettingsGetInt);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -4,8 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
-#include "platform/data/Assets.h"
-#include "platform/runtime/Engine.h"
+#include "app/Session.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,8 +22,8 @@ int main(int argc, char** argv) {
         std::printf("rampart %s\n", RAMPART_VERSION);
         return 0;
     }
-    if (!line->assetsDir.empty()) {
-        engine::Assets::SetRoot(line->assetsDir);
+    if (!game::StartSession(*line)) {
+        return 1;
     }
     int code = 0;
     if (line->headless) {
@@ -34,6 +33,6 @@ int main(int argc, char** argv) {
                      "rampart: this build has no window yet; use --headless (see --help)\n");
         code = 2;
     }
-    engine::Engine::Reset();
+    game::EndSession();
     return code;
 }

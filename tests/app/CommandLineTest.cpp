@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using game::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto line = ParseCommandLine({"--headless", "--scene", "Level 1", "--seconds", "12.5", "--seed",
+                                  "42", "--data-dir", "/tmp/x", "--dump", "GameControl"},
+                                 error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->scene, "Level 1");
+    EXPECT_DOUBLE_EQ(line->seconds, 12.5);
+    ASSERT_TRUE(line->seed.has_value());
+    EXPECT_EQ(*line->seed, 42u);
+    EXPECT_EQ(line->dataDir, "/tmp/x");
+    EXPECT_EQ(line->dumpPath, "GameControl");
+}
+
+TEST(CommandLine, RefusesMistakesWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--headless", "--seconds"}, "--seconds"},
+        {{"--headless", "--seconds", "ten"}, "ten"},
+        {{"--headless", "--seconds", "-1"}, "-1"},
+        {{"--headless", "--seed", "1.5"}, "1.5"},
+        {{"--scene", "--headless"}, "--scene"},
+        {{"--seconds", "3"}, "--headless"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, error)) << c.args.front();
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
