@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Random.h"
 #include "platform/data/Assets.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -19,6 +20,9 @@ bool StartSession(const CommandLine& line) {
     }
     if (!line.dataDir.empty()) {
         engine::PlayerDatabase::SetDataFolder(line.dataDir);
+    }
+    if (line.seed) {
+        engine::Random::InitState(*line.seed);
     }
     const std::string& root = engine::Assets::Root();
     // The stores report their own trouble; a game without level data still

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/Random.h"
 #include "platform/data/Assets.h"
+#include "platform/host/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +20,7 @@ std::function<void()> gRender;
 
 void Engine::Step(double realElapsed) {
     Time::BeginFrame(realElapsed);
+    Input::BeginFrame(Time::unscaledDeltaTime());
     World::RunStarts();
     while (Time::BeginFixedStep()) {
         World::RunFixedUpdate();
@@ -63,6 +67,9 @@ void Engine::Reset() {
     SceneManager::Reset();
     Assets::Reset();
     Time::Reset();
+    Input::Reset();
+    Random::Reset();
+    Screen::Reset();
 }
 
 }  // namespace engine
