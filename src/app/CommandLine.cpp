@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 #include <cmath>
 
 namespace game {
@@ -39,6 +42,13 @@ const char* UsageText() {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
     CommandLine line;
+    // Options that take a text as it stands.
+    const std::pair<const char*, std::string CommandLine::*> textOptions[] = {
+        {"--scene", &CommandLine::scene},
+        {"--data-dir", &CommandLine::dataDir},
+        {"--assets", &CommandLine::assetsDir},
+        {"--dump", &CommandLine::dumpPath},
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -48,18 +58,20 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             return &args[++i];
         };
-        if (arg == "--headless") {
+        auto text = std::find_if(std::begin(textOptions), std::end(textOptions),
+                                 [&](const auto& option) { return arg == option.first; });
+        if (text != std::end(textOptions)) {
+            const std::string* v = value("a value");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            line.*(text->second) = *v;
+        } else if (arg == "--headless") {
             line.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--version") {
             line.version = true;
-        } else if (arg == "--scene") {
-            const std::string* v = value("a scene name");
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            line.scene = *v;
         } else if (arg == "--seconds") {
             const std::string* v = value("a number of seconds");
             if (v == nullptr) {
@@ -80,24 +92,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.seed = seed;
-        } else if (arg == "--data-dir") {
-            const std::string* v = value("a folder");
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            line.dataDir = *v;
-        } else if (arg == "--assets") {
-            const std::string* v = value("a folder");
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            line.assetsDir = *v;
-        } else if (arg == "--dump") {
-            const std::string* v = value("an object path");
-            if (v == nullptr) {
-                return std::nullopt;
-            }
-            line.dumpPath = *v;
         } else {
             error = "unknown option '" + arg + "' (try --help)";
             return std::nullopt;
