@@ -33,6 +33,10 @@ struct SchedulerState {
     RoutineId nextId = 1;
     std::uint64_t endOfFramePasses = 0;
     bool inEndOfFramePass = false;
+    // A resume pass walks the task list by index; while it does, ended tasks
+    // stay in the list (skipped) and are freed when the pass is over.
+    bool resuming = false;
+    bool compactDeferred = false;
     std::size_t waiting[8] = {};  // tasks waiting per wait kind
 };
 
@@ -55,13 +59,12 @@ void LogRoutineException(const RoutineTask& task, const std::exception_ptr& erro
     }
     std::string where = "?";
     std::string typeName = "?";
-    if (task.ownerRef.GetObject() != nullptr || task.owner != nullptr) {
-        // The owner's memory lives until the end of the frame at least, and a
-        // task never outlives its owner's destruction by more than that.
-        if (GameObject* object = task.owner->gameObject()) {
+    // An owner that is gone may have been freed already (DestroyImmediate).
+    if (auto* owner = static_cast<Behaviour*>(task.ownerRef.GetObject())) {
+        if (GameObject* object = owner->gameObject()) {
             where = object->Path();
         }
-        typeName = task.owner->type().name;
+        typeName = owner->type().name;
     }
     Debug::LogError("Exception in a routine of '" + where + "' (" + typeName + "): " + what);
 }
@@ -86,11 +89,11 @@ void Retire(RoutineTask& task) {
         CountWait(task.wait.kind, -1);
         task.wait.kind = WaitKind::None;
     }
+    // Only a live owner keeps count; a destroyed one may be freed already.
     if (Object* owner = task.ownerRef.GetObject()) {
         static_cast<Behaviour*>(owner)->StopRoutineBookkeeping();
-    } else if (task.owner != nullptr) {
-        task.owner->StopRoutineBookkeeping();
     }
+    task.ownerRef.Reset();
     task.owner = nullptr;
 }
 
@@ -101,8 +104,10 @@ bool Due(const RoutineTask& task, RoutineScheduler::Phase phase) {
             return phase == RoutineScheduler::Phase::FixedStep &&
                    Time::fixedStepCount() > task.stepRegistered;
         case WaitKind::EndOfFrame:
+            // The pass count grows after each pass: a wait registered before
+            // this frame's pass holds the current count.
             return phase == RoutineScheduler::Phase::EndOfFrame &&
-                   task.endOfFramePass < St().endOfFramePasses;
+                   task.endOfFramePass <= St().endOfFramePasses;
         case WaitKind::NextFrame:
             return phase == RoutineScheduler::Phase::Frame &&
                    Time::frameCount() > task.frameRegistered;
@@ -140,6 +145,15 @@ RoutineTask* FindTask(RoutineId id) {
 // out of the list: a destructor running there may start or stop routines.
 void Compact() {
     auto& tasks = St().tasks;
+    if (St().resuming) {
+        for (auto& task : tasks) {
+            if ((task->finished || task->stopped) && !task->running) {
+                Retire(*task);
+            }
+        }
+        St().compactDeferred = true;
+        return;
+    }
     std::vector<std::unique_ptr<RoutineTask>> dead;
     auto keep = std::stable_partition(tasks.begin(), tasks.end(), [](const auto& task) {
         return !((task->finished || task->stopped) && !task->running);
@@ -302,6 +316,7 @@ void RoutineScheduler::Resume(Phase phase) {
         // Routines started during the pass wait for the next one.
         const std::size_t count = s.tasks.size();
         bool ended = false;
+        s.resuming = true;
         for (std::size_t i = 0; i < count; ++i) {
             RoutineTask& task = *s.tasks[i];
             if (task.stopped || task.finished || task.running || !Due(task, phase)) {
@@ -312,7 +327,9 @@ void RoutineScheduler::Resume(Phase phase) {
             Run(task);
             ended = ended || task.finished || task.stopped;
         }
-        if (ended) {
+        s.resuming = false;
+        if (ended || s.compactDeferred) {
+            s.compactDeferred = false;
             Compact();
         }
     }
@@ -341,6 +358,8 @@ void RoutineScheduler::Reset() {
     s.nextId = 1;
     s.endOfFramePasses = 0;
     s.inEndOfFramePass = false;
+    s.resuming = false;
+    s.compactDeferred = false;
     for (auto& count : s.waiting) {
         count = 0;
     }

@@ -112,24 +112,24 @@ struct BasicWait {
 };
 
 // Resumes in the next frame, after the per-frame updates.
-inline BasicWait<WaitKind::NextFrame> NextFrame() { return {{WaitKind::NextFrame}}; }
+inline BasicWait<WaitKind::NextFrame> NextFrame() { return {{WaitKind::NextFrame, 0, {}, {}}}; }
 // Seconds of game clock: stopped by time scale 0, sped up by fast-forward. A
 // wait of 0 or less resumes in the next frame.
 inline BasicWait<WaitKind::Seconds> WaitSeconds(double seconds) {
-    return {{WaitKind::Seconds, seconds}};
+    return {{WaitKind::Seconds, seconds, {}, {}}};
 }
 // Seconds of real (unscaled) time, running while the game is paused.
 inline BasicWait<WaitKind::Realtime> WaitRealtime(double seconds) {
-    return {{WaitKind::Realtime, seconds}};
+    return {{WaitKind::Realtime, seconds, {}, {}}};
 }
 // Resumes after the next fixed step's updates and trigger contacts; frame time
 // there is the fixed step.
-inline BasicWait<WaitKind::FixedStep> NextFixedStep() { return {{WaitKind::FixedStep}}; }
+inline BasicWait<WaitKind::FixedStep> NextFixedStep() { return {{WaitKind::FixedStep, 0, {}, {}}}; }
 // Resumes at the end of this frame, after rendering.
-inline BasicWait<WaitKind::EndOfFrame> WaitEndOfFrame() { return {{WaitKind::EndOfFrame}}; }
+inline BasicWait<WaitKind::EndOfFrame> WaitEndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}, {}}}; }
 // Checked once a frame from the next frame on.
 inline BasicWait<WaitKind::Until> WaitUntil(std::function<bool()> predicate) {
-    return {{WaitKind::Until, 0, std::move(predicate)}};
+    return {{WaitKind::Until, 0, std::move(predicate), {}}};
 }
 // Until an asynchronous operation has completed.
 inline BasicWait<WaitKind::Async> WaitFor(std::shared_ptr<AsyncOperation> operation) {

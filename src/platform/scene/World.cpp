@@ -572,6 +572,18 @@ void World::DestroyImmediate(GameObject& object) {
     if (!object.IsDestroyed()) {
         MarkSubtreeDestroyed(object);
     }
+    // A Destroy queued earlier in the frame for this subtree must not reach
+    // the end of the frame, when its memory is gone.
+    const Transform* root = object.transform_;
+    std::erase_if(S().destroyQueue, [root](Object* target) {
+        if (auto* queued = dynamic_cast<GameObject*>(target)) {
+            return queued->transform_->IsChildOf(root);
+        }
+        if (auto* component = dynamic_cast<Component*>(target)) {
+            return component->gameObject()->transform_->IsChildOf(root);
+        }
+        return false;
+    });
     FinishObject(object);
 }
 
@@ -584,6 +596,7 @@ void World::DestroyImmediate(Component& component) {
         component.MarkDestroyed();
         S().listsHaveDead = true;
     }
+    std::erase(S().destroyQueue, &component);
     FinishComponent(component);
 }
 
@@ -763,11 +776,16 @@ void World::Reset() {
         UnloadSceneObjects(*s.persistent);
     }
     // Templates and anything detached: freed without callbacks (they never woke).
-    std::vector<GameObject*> rest = s.objects;
-    for (GameObject* object : rest) {
-        if (IsLiveAllocation(object) && object->transform()->parent() == nullptr) {
-            DeleteSubtree(object);
+    // Roots are picked before any is freed: a child freed with its root must
+    // not be looked at again.
+    std::vector<GameObject*> roots;
+    for (GameObject* object : s.objects) {
+        if (object->transform()->parent() == nullptr) {
+            roots.push_back(object);
         }
+    }
+    for (GameObject* root : roots) {
+        DeleteSubtree(root);
     }
     RoutineScheduler::Reset();
     s.passLists.clear();
