@@ -11,6 +11,7 @@
 #include "platform/store/LevelStore.h"
 #include "platform/store/PlayerDatabase.h"
 #include "platform/store/SettingsStore.h"
+#include "toolkit/Loom.h"
 
 namespace game {
 
@@ -34,6 +35,9 @@ bool StartSession(const CommandLine& line) {
         !catalogue.ok()) {
         engine::Debug::LogWarning("Item catalogue: " + catalogue.error().ToString());
     }
+    // The main-thread queue's object is made here, on the main thread, before
+    // any worker can hand work back.
+    sdk::Loom::Initialize();
     engine::LevelStore::SetSceneLoader(
         [](const std::string& scene) { engine::SceneManager::LoadSceneAsync(scene); });
     return true;
@@ -44,6 +48,7 @@ void EndSession() {
         std::fprintf(stderr, "rampart: settings were not saved: %s\n",
                      saved.error().ToString().c_str());
     }
+    sdk::LoomQueue::Reset();
     engine::Engine::Reset();
 }
 
