@@ -112,7 +112,9 @@ struct BasicWait {
 };
 
 // Resumes in the next frame, after the per-frame updates.
-inline BasicWait<WaitKind::NextFrame> NextFrame() { return {{WaitKind::NextFrame, 0, {}, {}}}; }
+inline BasicWait<WaitKind::NextFrame> NextFrame() {
+    return {{WaitKind::NextFrame, 0, {}, {}}};
+}
 // Seconds of game clock: stopped by time scale 0, sped up by fast-forward. A
 // wait of 0 or less resumes in the next frame.
 inline BasicWait<WaitKind::Seconds> WaitSeconds(double seconds) {
@@ -124,9 +126,13 @@ inline BasicWait<WaitKind::Realtime> WaitRealtime(double seconds) {
 }
 // Resumes after the next fixed step's updates and trigger contacts; frame time
 // there is the fixed step.
-inline BasicWait<WaitKind::FixedStep> NextFixedStep() { return {{WaitKind::FixedStep, 0, {}, {}}}; }
+inline BasicWait<WaitKind::FixedStep> NextFixedStep() {
+    return {{WaitKind::FixedStep, 0, {}, {}}};
+}
 // Resumes at the end of this frame, after rendering.
-inline BasicWait<WaitKind::EndOfFrame> WaitEndOfFrame() { return {{WaitKind::EndOfFrame, 0, {}, {}}}; }
+inline BasicWait<WaitKind::EndOfFrame> WaitEndOfFrame() {
+    return {{WaitKind::EndOfFrame, 0, {}, {}}};
+}
 // Checked once a frame from the next frame on.
 inline BasicWait<WaitKind::Until> WaitUntil(std::function<bool()> predicate) {
     return {{WaitKind::Until, 0, std::move(predicate), {}}};

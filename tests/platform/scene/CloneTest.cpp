@@ -142,6 +142,22 @@ TEST_F(Cloning, InstantiateWakesTheCloneInsideTheCallAtTheGivenPose) {
     EXPECT_TRUE(Near(local->transform()->localScale(), Vector3(2, 2, 2)));
     EXPECT_TRUE(Near(local->transform()->position(), Vector3(10, 0, 0)));
 
+    // A template's clone points into itself and keeps the link to the next
+    // level's template; the template still points into its own hierarchy.
+    const Gun* source = tower->GetComponent<Gun>();
+    const Gun* copy = placed->GetComponent<Gun>();
+    EXPECT_EQ(copy->self.get(), placed);
+    EXPECT_EQ(copy->turretObject.get(), placed->transform()->Find("Turret")->gameObject());
+    EXPECT_EQ(copy->baseStat.effect.get(),
+              placed->transform()->Find("Turret/Barrel")->gameObject());
+    EXPECT_EQ(copy->stats[1].effect.get(), placed);
+    EXPECT_EQ(copy->shootPoints[0].get(), placed->transform()->Find("Turret/Barrel/Muzzle"));
+    EXPECT_EQ(copy->nextLevel.get(), source->nextLevel.get());
+    EXPECT_EQ(copy->nextLevel->gameObject(), Assets::Load("Towers/Gun2"));
+    EXPECT_EQ(source->self.get(), tower);
+    EXPECT_EQ(source->marker.get(),
+              tower->transform()->Find("Turret")->gameObject()->GetComponent<Marker>());
+
     EXPECT_EQ(CountCalls("Gun1.Awake"), 3);
     EXPECT_FALSE(tower->GetComponent<Probe>()->hasAwoken()) << "templates never wake";
     // The inactive child of the template stays inactive in every clone.
