@@ -80,4 +80,3 @@ void BM_SettingsGetInt(benchmark::State& state) {
 BENCHMARK(BM_SettingsGetInt);
 
 }  // namespace
-

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <utility>
-#include <cmath>
 
 namespace game {
 
@@ -34,7 +34,8 @@ const char* UsageText() {
            "  --seed N              seed the random source\n"
            "  --data-dir DIR        keep the player's data in DIR\n"
            "  --assets DIR          load assets from DIR\n"
-           "  --dump PATH           print the object at PATH (e.g. \"Blocks/Block A\") after the run\n"
+           "  --dump PATH           print the object at PATH (e.g. \"Blocks/Block A\") after the "
+           "run\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }

@@ -67,20 +67,21 @@ int RunHeadless(const CommandLine& line) {
         engine::Engine::Step(kFrameTime);
         ++frames;
     }
-    double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time\n",
                 engine::SceneManager::activeSceneName().c_str(), frames,
                 engine::Time::timeAsDouble(), wall);
     if (frames >= frameCap && engine::Time::timeAsDouble() + 1e-9 < line.seconds) {
-        std::fprintf(stderr, "rampart: the game clock stalled (time scale %g); stopped after %lld frames\n",
+        std::fprintf(stderr,
+                     "rampart: the game clock stalled (time scale %g); stopped after %lld frames\n",
                      engine::Time::timeScale(), frames);
     }
 
     if (!line.dumpPath.empty()) {
         engine::GameObject* object = FindForDump(line.dumpPath);
         if (object == nullptr) {
-            std::fprintf(stderr, "rampart: no object at '%s' in the scene\n", line.dumpPath.c_str());
+            std::fprintf(stderr, "rampart: no object at '%s' in the scene\n",
+                         line.dumpPath.c_str());
             return 1;
         }
         std::printf("%s\n", engine::SceneFile::Dump(*object).c_str());

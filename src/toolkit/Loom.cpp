@@ -9,7 +9,9 @@ ENGINE_REGISTER_COMPONENT(Loom)
 engine::Ref<Loom> Loom::instance;
 
 namespace {
-double GameClock() { return engine::Time::GameClockFromAnyThread(); }
+double GameClock() {
+    return engine::Time::GameClockFromAnyThread();
+}
 }  // namespace
 
 Loom* Loom::Initialize() {
@@ -31,6 +33,8 @@ void Loom::Awake() {
     instance = this;
 }
 
-void Loom::Update() { LoomQueue::PumpFrame(); }
+void Loom::Update() {
+    LoomQueue::PumpFrame();
+}
 
 }  // namespace sdk

@@ -9,7 +9,7 @@ namespace sdk {
 // scene loads, whose per-frame call runs the work other threads handed back.
 class Loom : public engine::Behaviour {
     ENGINE_COMPONENT(Loom)
-public:
+  public:
     static engine::Ref<Loom> instance;
 
     // Creates the object on the main thread, once, and connects the queue to

@@ -10,7 +10,7 @@
 namespace {
 
 class LoomComponent : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static void Clean() {

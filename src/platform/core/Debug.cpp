@@ -34,9 +34,15 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-void Debug::Log(std::string_view message) { Write(LogLevel::Log, message); }
-void Debug::LogWarning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Debug::LogError(std::string_view message) { Write(LogLevel::Error, message); }
+void Debug::Log(std::string_view message) {
+    Write(LogLevel::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Debug::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(RegistryMutex());
@@ -49,8 +55,12 @@ void Debug::Write(LogLevel level, std::string_view message) {
     }
 }
 
-void Debug::SetEcho(bool on) { gEcho.store(on, std::memory_order_relaxed); }
-bool Debug::Echo() { return gEcho.load(std::memory_order_relaxed); }
+void Debug::SetEcho(bool on) {
+    gEcho.store(on, std::memory_order_relaxed);
+}
+bool Debug::Echo() {
+    return gEcho.load(std::memory_order_relaxed);
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(RegistryMutex());

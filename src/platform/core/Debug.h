@@ -18,7 +18,7 @@ struct LogLine {
 // The debug log at three levels. Lines go to stderr (unless echo is off) and to
 // every live LogCapture. Safe to call from any thread.
 class Debug {
-public:
+  public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
@@ -32,7 +32,7 @@ public:
 // Collects every log line written while it lives, for tests that check the
 // game's messages. Captures nest: each sees the lines written during its life.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     std::size_t Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     friend class Debug;
     void Add(LogLevel level, std::string_view text);
 

@@ -27,7 +27,9 @@ void ObjectRegistry::Release(std::uint32_t index) {
     free_.push_back(index);
 }
 
-std::size_t ObjectRegistry::LiveCount() { return slots_.size() - 1 - free_.size(); }
+std::size_t ObjectRegistry::LiveCount() {
+    return slots_.size() - 1 - free_.size();
+}
 
 Object::Object() : instanceId_(gNextInstanceId++) {
     index_ = ObjectRegistry::Acquire(this);

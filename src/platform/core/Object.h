@@ -13,7 +13,7 @@ class Object;
 // when its object is destroyed, so handles taken earlier stop resolving at once
 // even while the memory lives on until the end of the frame.
 class ObjectRegistry {
-public:
+  public:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
@@ -30,7 +30,7 @@ public:
     static void Invalidate(std::uint32_t index) { ++slots_[index].generation; }
     static std::size_t LiveCount();
 
-private:
+  private:
     static std::vector<Slot> slots_;  // slot 0 is never used
     static std::vector<std::uint32_t> free_;
 };
@@ -38,7 +38,7 @@ private:
 // Base of scene objects and components: a name (for components, the object's),
 // a process-unique instance id and a handle that weak references resolve.
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object: it gets its own slot and id; subclasses copy their data.
     Object(const Object& other);
@@ -54,12 +54,12 @@ public:
     // True once Destroy has been called, from that moment on.
     bool IsDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     friend class World;
     // Makes every handle to this object read as none. Called by destruction.
     void MarkDestroyed();
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
     int instanceId_ = 0;
@@ -69,7 +69,7 @@ private:
 // A weak handle to an object or component. Reads as none as soon as its target
 // is destroyed. The only way to keep hold of an object past the current call.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(const Object* object) { Assign(object); }
 
@@ -93,20 +93,19 @@ public:
         return a.GetObject() == b.GetObject();
     }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const T* object) : RefBase(object) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : RefBase(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.get()) {}
 
     T* get() const { return static_cast<T*>(GetObject()); }
     T* operator->() const { return get(); }

@@ -19,7 +19,7 @@ struct Error {
 // throws across a module boundary; callers test ok() and read error() otherwise.
 template <class T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Error error) : error_(std::move(error)) {}
 
@@ -35,14 +35,14 @@ public:
     const T* operator->() const { return &*value_; }
     const Error& error() const { return error_; }
 
-private:
+  private:
     std::optional<T> value_;
     Error error_;
 };
 
 template <>
 class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(Error error) : failed_(true), error_(std::move(error)) {}
 
@@ -55,7 +55,7 @@ public:
     explicit operator bool() const { return ok(); }
     const Error& error() const { return error_; }
 
-private:
+  private:
     bool failed_ = false;
     Error error_;
 };

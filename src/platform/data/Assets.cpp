@@ -36,14 +36,16 @@ AssetState& A() {
 
 }  // namespace
 
-void Assets::SetRoot(std::string folder) { A().root = std::move(folder); }
+void Assets::SetRoot(std::string folder) {
+    A().root = std::move(folder);
+}
 
 const std::string& Assets::Root() {
     AssetState& a = A();
     if (a.root.empty()) {
         const char* fromEnvironment = std::getenv("RAMPART_ASSETS");
         a.root = fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment
-                                                                       : RAMPART_SOURCE_ASSET_DIR;
+                                                                        : RAMPART_SOURCE_ASSET_DIR;
     }
     return a.root;
 }

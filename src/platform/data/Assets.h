@@ -13,10 +13,10 @@ class GameObject;
 
 // A load that completes at the end of the frame it was asked in.
 class AssetRequest : public AsyncOperation {
-public:
+  public:
     GameObject* asset() const { return asset_; }
 
-private:
+  private:
     friend class Assets;
     GameObject* asset_ = nullptr;
 };
@@ -26,7 +26,7 @@ private:
 // same live, mutable object answers every later load of that path, so changes
 // made to it persist for the rest of the process.
 class Assets {
-public:
+  public:
     // The asset folder: set by the program; otherwise $RAMPART_ASSETS, otherwise
     // the source tree's assets folder.
     static void SetRoot(std::string folder);

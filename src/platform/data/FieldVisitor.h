@@ -41,17 +41,19 @@ struct EnumTraits;  // specialised by ENGINE_ENUM
 
 // Declares the member names of an enum, at global scope:
 // ENGINE_ENUM(game::_GameState, {"Play", 0}, {"Pause", 1}, {"Over", 2})
-#define ENGINE_ENUM(EnumType, ...)                                            \
-    template <>                                                               \
-    struct engine::EnumTraits<EnumType> {                                     \
-        static const engine::EnumInfo& Info() {                               \
-            static const engine::EnumInfo info{#EnumType, {__VA_ARGS__}};     \
-            return info;                                                      \
-        }                                                                     \
+#define ENGINE_ENUM(EnumType, ...)                                        \
+    template <>                                                           \
+    struct engine::EnumTraits<EnumType> {                                 \
+        static const engine::EnumInfo& Info() {                           \
+            static const engine::EnumInfo info{#EnumType, {__VA_ARGS__}}; \
+            return info;                                                  \
+        }                                                                 \
     };
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::Info(); };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::Info();
+};
 
 // How a reference field accepts an object: what type it holds and how a
 // candidate found in a file (an object, maybe with a named component) becomes
@@ -69,7 +71,7 @@ const RefTarget& RefTargetOf();
 
 // A nested record (a stat block, an effect) visited through its own Fields.
 class RecordAccess {
-public:
+  public:
     virtual ~RecordAccess() = default;
     virtual void Visit(FieldVisitor& visitor) = 0;
 };
@@ -77,7 +79,7 @@ public:
 // A list field: its size can be read and changed and its elements visited, each
 // as a nameless field.
 class ListAccess {
-public:
+  public:
     virtual ~ListAccess() = default;
     virtual std::size_t Size() const = 0;
     virtual void Resize(std::size_t size) = 0;
@@ -85,12 +87,14 @@ public:
 };
 
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 // A visitor sees each field by name. A nameless visit (name == nullptr) is a
 // list element: the value itself rather than a member of a record.
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
 
     virtual void Visit(const char* name, bool& value) = 0;
@@ -117,17 +121,17 @@ namespace detail {
 
 template <class R>
 class RecordAdapter final : public RecordAccess {
-public:
+  public:
     explicit RecordAdapter(R& record) : record_(record) {}
     void Visit(FieldVisitor& visitor) override { record_.Fields(visitor); }
 
-private:
+  private:
     R& record_;
 };
 
 template <class T>
 class VectorAdapter final : public ListAccess {
-public:
+  public:
     explicit VectorAdapter(std::vector<T>& list) : list_(list) {}
     std::size_t Size() const override { return list_.size(); }
     void Resize(std::size_t size) override { list_.resize(size); }
@@ -141,7 +145,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<T>& list_;
 };
 

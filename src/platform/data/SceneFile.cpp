@@ -80,7 +80,7 @@ struct BuildContext {
 // Fields the JSON does not mention keep their values; members no field takes
 // are reported once the visit is over.
 class JsonReadVisitor final : public FieldVisitor {
-public:
+  public:
     JsonReadVisitor(const json& node, BuildContext& context, std::string where)
         : node_(node), context_(context), where_(std::move(where)) {}
 
@@ -224,8 +224,8 @@ public:
             className = it->get<std::string>();
         }
         ref.Reset();
-        context_.refs.push_back(
-            {&ref, &target, isAsset, path.get<std::string>(), className, where_ + "." + FieldName(name)});
+        context_.refs.push_back({&ref, &target, isAsset, path.get<std::string>(), className,
+                                 where_ + "." + FieldName(name)});
     }
     void VisitRecord(const char* name, RecordAccess& record) override {
         if (const json* v = Member(name)) {
@@ -246,8 +246,9 @@ public:
             }
             list.Resize(v->size());
             for (std::size_t i = 0; i < v->size(); ++i) {
-                JsonReadVisitor element((*v)[i], context_,
-                                        where_ + "." + FieldName(name) + "[" + std::to_string(i) + "]");
+                JsonReadVisitor element(
+                    (*v)[i], context_,
+                    where_ + "." + FieldName(name) + "[" + std::to_string(i) + "]");
                 list.VisitElement(element, i);
                 element.ReportUnknown();
             }
@@ -267,7 +268,7 @@ public:
         }
     }
 
-private:
+  private:
     // A named member (marked as used) or, for a nameless list element, the node.
     const json* Member(const char* name) {
         if (name == nullptr) {
@@ -360,7 +361,8 @@ private:
 
     std::string FieldName(const char* name) const { return name != nullptr ? name : "[]"; }
     void Mismatch(const char* name, const std::string& expected) const {
-        Warn(where_ + "." + FieldName(name) + ": expected " + expected + "; the field keeps its value");
+        Warn(where_ + "." + FieldName(name) + ": expected " + expected +
+             "; the field keeps its value");
     }
     void Warn(const std::string& message) const {
         Debug::LogWarning(context_.file + ": " + message);
@@ -375,7 +377,8 @@ private:
 
 // ---- building objects ----
 
-void ReadPose(const json& node, GameObject& object, BuildContext& context, const std::string& where) {
+void ReadPose(const json& node, GameObject& object, BuildContext& context,
+              const std::string& where) {
     JsonReadVisitor reader(node, context, where);
     Transform* t = object.transform();
     Vector3 position = t->localPosition();
@@ -722,7 +725,7 @@ ordered Numbers(std::initializer_list<float> values) {
 }
 
 class JsonDumpVisitor final : public FieldVisitor {
-public:
+  public:
     JsonDumpVisitor(ordered& out, const GameObject& root) : out_(out), root_(root) {}
 
     void Visit(const char* name, bool& v) override { Put(name, v); }
@@ -766,7 +769,7 @@ public:
         Put(name, items);
     }
 
-private:
+  private:
     template <class T>
     void Put(const char* name, const T& value) {
         if (name == nullptr) {

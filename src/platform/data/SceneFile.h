@@ -16,7 +16,7 @@ struct SceneIndexEntry;
 // comments allowed). Objects come out inactive and unwoken; the caller places
 // and activates them.
 class SceneFile {
-public:
+  public:
     // Builds a scene file's objects as roots of the scene (which is not loaded
     // yet, so nothing wakes) and names the scene after the file's "name".
     static Result<std::vector<GameObject*>> Load(const std::string& file, Scene& scene);

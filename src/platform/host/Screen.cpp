@@ -9,8 +9,12 @@ int gWidth = 1280;
 int gHeight = 720;
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
+int Screen::width() {
+    return gWidth;
+}
+int Screen::height() {
+    return gHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     gWidth = std::max(1, width);

@@ -5,7 +5,7 @@ namespace engine {
 // The size of the screen in pixels. Headless runs keep a virtual size (so
 // picking and overlays work without a window); the window sets the real one.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static void SetSize(int width, int height);

@@ -49,7 +49,8 @@ Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
-    Vector3 view = Quaternion::Inverse(transform()->rotation()) * (worldPoint - transform()->position());
+    Vector3 view =
+        Quaternion::Inverse(transform()->rotation()) * (worldPoint - transform()->position());
     float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     if (std::fabs(view.z) < 1e-6f) {
         return Vector3(0, 0, view.z);

@@ -10,7 +10,7 @@ namespace engine {
 // points are pixels from the bottom-left corner of the screen.
 class Camera : public Behaviour {
     ENGINE_COMPONENT(Camera)
-public:
+  public:
     float fieldOfView = 60;  // vertical, in degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

@@ -60,7 +60,9 @@ void Engine::SetAfterFixedUpdateHook(std::function<void()> hook) {
     gAfterFixedUpdate = std::move(hook);
 }
 
-void Engine::SetRenderHook(std::function<void()> hook) { gRender = std::move(hook); }
+void Engine::SetRenderHook(std::function<void()> hook) {
+    gRender = std::move(hook);
+}
 
 void Engine::Reset() {
     World::Reset();

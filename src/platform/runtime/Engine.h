@@ -11,7 +11,7 @@ namespace engine {
 // scene loads and deferred destroys; rendering, then routines waiting for the
 // end of the frame. Headless runs and tests drive it with fixed frame times.
 class Engine {
-public:
+  public:
     // One frame of `realElapsed` seconds of real time.
     static void Step(double realElapsed);
     // Frames of `frameTime` until `seconds` of real time have passed.

@@ -121,8 +121,7 @@ bool Due(const RoutineTask& task, RoutineScheduler::Phase phase) {
                    Time::unscaledTimeAsDouble() + 1e-7 >= task.resumeAt;
         case WaitKind::Until:
             return phase == RoutineScheduler::Phase::Frame &&
-                   Time::frameCount() > task.frameRegistered && wait.predicate &&
-                   wait.predicate();
+                   Time::frameCount() > task.frameRegistered && wait.predicate && wait.predicate();
         case WaitKind::Async:
             return phase == RoutineScheduler::Phase::Frame &&
                    (!wait.operation || wait.operation->isDone());

@@ -23,7 +23,7 @@ struct RoutineTask;
 using RoutineId = std::uint64_t;
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineTask* task = nullptr;
         std::coroutine_handle<promise_type> continuation;
@@ -64,14 +64,14 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
 
 // Completion of something that finishes later (an asset or a scene load).
 class AsyncOperation {
-public:
+  public:
     bool isDone() const { return done_; }
     float progress() const { return done_ ? 1.0f : progress_; }
     const std::string& error() const { return error_; }
@@ -81,7 +81,7 @@ public:
         error_ = std::move(error);
     }
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0;
     std::string error_;
@@ -145,7 +145,7 @@ inline BasicWait<WaitKind::Async> WaitFor(std::shared_ptr<AsyncOperation> operat
 // The routines of every behaviour, resumed by the frame loop in the order they
 // were started.
 class RoutineScheduler {
-public:
+  public:
     enum class Phase { FixedStep, Frame, EndOfFrame };
 
     static RoutineId Start(Behaviour& owner, Routine routine);

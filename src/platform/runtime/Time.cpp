@@ -34,33 +34,69 @@ constexpr double kStepSlack = 1e-9;
 
 }  // namespace
 
-float Time::time() { return static_cast<float>(timeAsDouble()); }
-double Time::timeAsDouble() { return gClock.inFixed ? gClock.fixedTime : gClock.time; }
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
+double Time::timeAsDouble() {
+    return gClock.inFixed ? gClock.fixedTime : gClock.time;
+}
 float Time::deltaTime() {
     return static_cast<float>(gClock.inFixed ? gClock.fixedDeltaTime : gClock.deltaTime);
 }
-float Time::unscaledDeltaTime() { return static_cast<float>(gClock.unscaledDeltaTime); }
-float Time::unscaledTime() { return static_cast<float>(gClock.unscaledTime); }
-double Time::unscaledTimeAsDouble() { return gClock.unscaledTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(gClock.realtime); }
-double Time::realtimeSinceStartupAsDouble() { return gClock.realtime; }
-float Time::fixedDeltaTime() { return static_cast<float>(gClock.fixedDeltaTime); }
+float Time::unscaledDeltaTime() {
+    return static_cast<float>(gClock.unscaledDeltaTime);
+}
+float Time::unscaledTime() {
+    return static_cast<float>(gClock.unscaledTime);
+}
+double Time::unscaledTimeAsDouble() {
+    return gClock.unscaledTime;
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(gClock.realtime);
+}
+double Time::realtimeSinceStartupAsDouble() {
+    return gClock.realtime;
+}
+float Time::fixedDeltaTime() {
+    return static_cast<float>(gClock.fixedDeltaTime);
+}
 void Time::SetFixedDeltaTime(float seconds) {
     gClock.fixedDeltaTime = std::max(static_cast<double>(seconds), 1e-4);
 }
-float Time::fixedTime() { return static_cast<float>(gClock.fixedTime); }
-float Time::timeScale() { return static_cast<float>(gClock.timeScale); }
-void Time::SetTimeScale(float scale) { gClock.timeScale = std::max(0.0, static_cast<double>(scale)); }
-std::uint64_t Time::frameCount() { return gClock.frameCount; }
-std::uint64_t Time::fixedStepCount() { return gClock.fixedStepCount; }
-bool Time::inFixedTimeStep() { return gClock.inFixed; }
-float Time::maximumDeltaTime() { return static_cast<float>(gClock.maximumDeltaTime); }
+float Time::fixedTime() {
+    return static_cast<float>(gClock.fixedTime);
+}
+float Time::timeScale() {
+    return static_cast<float>(gClock.timeScale);
+}
+void Time::SetTimeScale(float scale) {
+    gClock.timeScale = std::max(0.0, static_cast<double>(scale));
+}
+std::uint64_t Time::frameCount() {
+    return gClock.frameCount;
+}
+std::uint64_t Time::fixedStepCount() {
+    return gClock.fixedStepCount;
+}
+bool Time::inFixedTimeStep() {
+    return gClock.inFixed;
+}
+float Time::maximumDeltaTime() {
+    return static_cast<float>(gClock.maximumDeltaTime);
+}
 void Time::SetMaximumDeltaTime(float seconds) {
     gClock.maximumDeltaTime = std::max(static_cast<double>(seconds), 1e-4);
 }
-int Time::maximumFixedStepsPerFrame() { return gClock.maximumFixedSteps; }
-void Time::SetMaximumFixedStepsPerFrame(int steps) { gClock.maximumFixedSteps = std::max(1, steps); }
-double Time::GameClockFromAnyThread() { return gGameClock.load(std::memory_order_acquire); }
+int Time::maximumFixedStepsPerFrame() {
+    return gClock.maximumFixedSteps;
+}
+void Time::SetMaximumFixedStepsPerFrame(int steps) {
+    gClock.maximumFixedSteps = std::max(1, steps);
+}
+double Time::GameClockFromAnyThread() {
+    return gGameClock.load(std::memory_order_acquire);
+}
 
 void Time::Reset() {
     gClock = Clock{};
@@ -96,8 +132,12 @@ bool Time::BeginFixedStep() {
     return true;
 }
 
-void Time::EndFixedStep() { gClock.inFixed = false; }
+void Time::EndFixedStep() {
+    gClock.inFixed = false;
+}
 
-void Time::EndFixedSteps() { gClock.inFixed = false; }
+void Time::EndFixedSteps() {
+    gClock.inFixed = false;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // step and the game clock reads the fixed clock. Unscaled and real time keep
 // running at time scale 0. Only the frame loop advances them.
 class Time {
-public:
+  public:
     static float time();
     static double timeAsDouble();
     static float deltaTime();
@@ -42,7 +42,7 @@ public:
     // Back to the state of a fresh process (test fixtures).
     static void Reset();
 
-private:
+  private:
     friend class Engine;
     // Frame loop hooks.
     static void BeginFrame(double realElapsed);

@@ -16,7 +16,7 @@ namespace engine {
 // deactivation, disable, destruction and scene unload; OnDestroy last.
 // `enabled` stops the per-frame and per-step callbacks only, not routines.
 class Behaviour : public Component {
-public:
+  public:
     Behaviour() = default;
     Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
@@ -50,7 +50,7 @@ public:
     void StartRoutineBookkeeping() { ++routineCount_; }
     void StopRoutineBookkeeping() { --routineCount_; }
 
-private:
+  private:
     friend class World;
     friend class RoutineScheduler;
 

@@ -17,7 +17,7 @@ struct ComponentType;
 // reference fields are remapped through Fields; so every component type must be
 // copy-constructible, and runtime-only members must copy as empty.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Object(other) {}
     ~Component() override = default;
@@ -42,7 +42,7 @@ public:
 
     bool CompareTag(std::string_view tag) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
@@ -50,12 +50,12 @@ private:
 
 // Declares a component's type hook; put it in the class body:
 // class UnitTower : public Unit { ENGINE_COMPONENT(UnitTower) ... };
-#define ENGINE_COMPONENT(Class)                                             \
-public:                                                                     \
-    const ::engine::ComponentType& type() const override {                  \
-        return ::engine::ComponentTypeOf<Class>();                          \
-    }                                                                       \
-                                                                            \
-private:
+#define ENGINE_COMPONENT(Class)                            \
+  public:                                                  \
+    const ::engine::ComponentType& type() const override { \
+        return ::engine::ComponentTypeOf<Class>();         \
+    }                                                      \
+                                                           \
+  private:
 
 }  // namespace engine

@@ -26,14 +26,16 @@ struct ComponentType {
 
 // The name table of component classes for content files.
 class ComponentTypes {
-public:
+  public:
     static void Register(ComponentType& type);
     static const ComponentType* Find(std::string_view name);
     static std::vector<const ComponentType*> All();
 };
 
 template <class T>
-concept HasExecutionOrder = requires { T::executionOrder; };
+concept HasExecutionOrder = requires {
+    T::executionOrder;
+};
 
 template <class T>
 ComponentType& ComponentTypeOf() {
@@ -73,7 +75,7 @@ struct ComponentRegistrar {
 // class's source file, inside the class's namespace: ENGINE_REGISTER_COMPONENT(UnitTower)
 #define ENGINE_REGISTER_COMPONENT(Class) ENGINE_REGISTER_COMPONENT_AS(Class, #Class)
 #define ENGINE_REGISTER_COMPONENT_AS(Class, Name)                               \
-    namespace {                                                               \
+    namespace {                                                                 \
     const ::engine::detail::ComponentRegistrar ENGINE_REGISTRAR_NAME(__LINE__){ \
         ::engine::ComponentTypeOf<Class>(), Name};                              \
     }

@@ -217,7 +217,9 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
     return RoutineScheduler::Start(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineId id) { RoutineScheduler::Stop(id); }
+void Behaviour::StopRoutine(RoutineId id) {
+    RoutineScheduler::Stop(id);
+}
 
 void Behaviour::StopAllRoutines() {
     if (routineCount_ > 0) {
@@ -225,6 +227,8 @@ void Behaviour::StopAllRoutines() {
     }
 }
 
-void Behaviour::Fields(FieldVisitor& visitor) { visitor.Field("enabled", enabled_); }
+void Behaviour::Fields(FieldVisitor& visitor) {
+    visitor.Field("enabled", enabled_);
+}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class Scene;
 // Transform (always its first component) and further components. Objects are
 // owned by the world; hold them through Ref<GameObject>.
 class GameObject final : public Object {
-public:
+  public:
     // A new, active, empty object at the origin of the active scene.
     static GameObject* Create(std::string name = "GameObject");
 
@@ -75,7 +75,7 @@ public:
     // Slash-separated names from the root, for log lines.
     std::string Path() const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class SceneManager;
@@ -276,9 +276,9 @@ namespace engine {
 
 // Clones the object of a component and answers the clone's counterpart.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& source, const Vector3& position, const Quaternion& rotation,
-               Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& source, const Vector3& position,
+                                                        const Quaternion& rotation,
+                                                        Transform* parent = nullptr) {
     GameObject* owner = source.gameObject();
     int index = owner->IndexOfComponent(&source);
     GameObject* clone = Instantiate(*owner, position, rotation, parent);

@@ -42,7 +42,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return live;
 }
 
-Scene* SceneManager::GetActiveScene() { return World::activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return World::activeScene();
+}
 
 std::string SceneManager::activeSceneName() {
     Scene* scene = World::activeScene();
@@ -57,7 +59,9 @@ bool SceneManager::SetActiveScene(Scene* scene) {
     return true;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(World::scenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(World::scenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index) {
     auto& scenes = World::scenes();

@@ -16,7 +16,7 @@ enum class LoadSceneMode { Single, Additive };
 
 // A loaded scene: a name, the file it came from and its root objects in order.
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     int buildIndex() const { return buildIndex_; }
@@ -27,7 +27,7 @@ public:
     // Every root in order, destroyed ones included until the end of the frame.
     const std::vector<GameObject*>& roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class SceneManager;
     friend class SceneFile;
@@ -50,7 +50,7 @@ struct SceneIndexEntry {
 // of that frame (after LateUpdate); a single load first unloads every loaded
 // scene except the objects kept across loads.
 class SceneManager {
-public:
+  public:
     static Scene* GetActiveScene();
     static std::string activeSceneName();
     static bool SetActiveScene(Scene* scene);
@@ -59,7 +59,8 @@ public:
     static Scene* GetSceneByName(std::string_view name);
 
     // By name from the scene index, or by a path to a scene file.
-    static void LoadScene(const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
+    static void LoadScene(const std::string& nameOrPath,
+                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(
         const std::string& nameOrPath, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads at once (the program's first scene, tests).

@@ -203,7 +203,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return worldMatrix_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 Vector3 Transform::position() const {
     if (parent_ == nullptr) {

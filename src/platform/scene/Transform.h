@@ -19,7 +19,7 @@ enum class Space { World, Self };
 // cached; changing a transform invalidates its subtree.
 class Transform : public Component {
     ENGINE_COMPONENT(Transform)
-public:
+  public:
     Transform() = default;
     Transform(const Transform& other);
     ~Transform() override;
@@ -95,7 +95,7 @@ public:
     // Grows with every change of any transform: a cheap "did anything move".
     static std::uint64_t ChangeStamp() { return changeStamp_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

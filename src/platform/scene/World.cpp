@@ -58,7 +58,9 @@ State& S() {
     return state;
 }
 
-int OrderOf(const Behaviour& b) { return b.type().executionOrder; }
+int OrderOf(const Behaviour& b) {
+    return b.type().executionOrder;
+}
 
 }  // namespace
 
@@ -108,7 +110,9 @@ void World::Unregister(GameObject& object) {
     }
 }
 
-std::size_t World::objectCount() { return S().objects.size(); }
+std::size_t World::objectCount() {
+    return S().objects.size();
+}
 
 GameObject* World::NewObject(std::string name, const ComponentType* transformType) {
     auto* object = new GameObject();
@@ -126,7 +130,9 @@ GameObject* World::NewObject(std::string name, const ComponentType* transformTyp
     return object;
 }
 
-std::vector<std::unique_ptr<Scene>>& World::scenes() { return S().scenes; }
+std::vector<std::unique_ptr<Scene>>& World::scenes() {
+    return S().scenes;
+}
 
 Scene& World::persistentScene() {
     if (!S().persistent) {
@@ -138,8 +144,12 @@ Scene& World::persistentScene() {
     return *S().persistent;
 }
 
-Scene* World::activeScene() { return S().active; }
-void World::SetActiveSceneRaw(Scene* scene) { S().active = scene; }
+Scene* World::activeScene() {
+    return S().active;
+}
+void World::SetActiveSceneRaw(Scene* scene) {
+    S().active = scene;
+}
 
 Scene* World::ActiveSceneOrDefault() {
     if (S().active == nullptr) {
@@ -164,7 +174,9 @@ void SetSceneRecursive(GameObject& object, Scene* scene) {
 
 }  // namespace
 
-void World::SetObjectScene(GameObject& object, Scene* scene) { object.scene_ = scene; }
+void World::SetObjectScene(GameObject& object, Scene* scene) {
+    object.scene_ = scene;
+}
 
 void World::PlaceAsRoot(GameObject& object, Scene* scene) {
     if (scene != nullptr) {
@@ -566,7 +578,9 @@ bool World::IsLiveAllocation(const GameObject* object) {
     return object->worldIndex_ < objects.size() && objects[object->worldIndex_] == object;
 }
 
-std::size_t World::pendingDestroyCount() { return S().destroyQueue.size(); }
+std::size_t World::pendingDestroyCount() {
+    return S().destroyQueue.size();
+}
 
 void World::DestroyImmediate(GameObject& object) {
     if (!object.IsDestroyed()) {
@@ -632,7 +646,7 @@ namespace {
 // After a copy, references that pointed into the source hierarchy are pointed
 // at the clone's counterparts; all others stay.
 class RemapVisitor final : public FieldVisitor {
-public:
+  public:
     explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
 
     void Visit(const char*, bool&) override {}
@@ -661,7 +675,7 @@ public:
         }
     }
 
-private:
+  private:
     const std::unordered_map<const Object*, Object*>& map_;
 };
 

@@ -24,10 +24,11 @@ class Scene;
 class Transform;
 
 class World {
-public:
+  public:
     // An object with a Transform, not yet placed: in no scene, inactive in the
     // hierarchy until attached. `Place` puts it into a scene or under a parent.
-    static GameObject* NewObject(std::string name, const struct ComponentType* transformType = nullptr);
+    static GameObject* NewObject(std::string name,
+                                 const struct ComponentType* transformType = nullptr);
     // Makes a detached object a root of the scene (nullptr: a template).
     static void PlaceAsRoot(GameObject& object, Scene* scene);
 
@@ -88,7 +89,7 @@ public:
     // Clones without placing: the copy is a detached root in no scene.
     static GameObject* CloneDetached(const GameObject& source);
 
-private:
+  private:
     friend class GameObject;
     static void Register(GameObject& object);
     static void Unregister(GameObject& object);

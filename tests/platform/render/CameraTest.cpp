@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 class CameraTest : public enginetest::EngineFixture {
-protected:
+  protected:
     Camera* MakeCamera(const char* tag, Vector3 position, Vector3 euler) {
         GameObject* object = GameObject::Create("Cam");
         object->SetTag(tag);
