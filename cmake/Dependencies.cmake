@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
+# Bullet's CMake package files are broken on Debian; its pkg-config file works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 if(RAMPART_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

@@ -13,18 +13,31 @@ namespace engine {
 // Queries report the collider and the object carrying it; a trigger collider
 // is hit by queries too and reports contacts through OnTriggerEnter on the
 // behaviours of its object.
+//
+// The shape fields are read when the collider enters the world and again at
+// the first query after any transform has changed, so a collider added and
+// then sized in the same call is queried with the size it was given.
 class Collider : public Behaviour {
   public:
     bool isTrigger = false;
     Vector3 center = Vector3::zero();  // in the object's local space
+
+    Collider() = default;
+    // A copy is not in the world until its own object enables it.
+    Collider(const Collider& other)
+        : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
+    Collider& operator=(const Collider&) = delete;
+    ~Collider() override;
 
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Engine-side handle of the shape in the collision world (opaque).
-    void* worldHandle = nullptr;
+  private:
+    friend class CollisionWorld;
+    // The collider's entry in the collision world while it is in it (opaque).
+    void* worldHandle_ = nullptr;
 };
 
 class SphereCollider : public Collider {
@@ -56,7 +69,8 @@ class MeshCollider : public Collider {
   public:
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
-    // Or a built-in or file mesh by name, when `vertices` is empty.
+    // Or a built-in or file mesh by name, when `vertices` is empty. Named
+    // meshes are not loaded yet: such a collider warns and hits nothing.
     std::string mesh;
     void Fields(FieldVisitor& visitor) override;
 };

@@ -61,6 +61,10 @@ class Physics {
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
+    // Connects trigger contacts to the frame loop's after-fixed-step hook. The
+    // engine calls it before its first step; calling it again is harmless.
+    static void Install();
+
     // Empties the world and the layer switches (test fixtures; the engine reset).
     static void Reset();
 };

@@ -6,6 +6,7 @@
 #include "platform/data/Assets.h"
 #include "platform/host/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -19,6 +20,9 @@ std::function<void()> gRender;
 }  // namespace
 
 void Engine::Step(double realElapsed) {
+    if (!gAfterFixedUpdate) {
+        Physics::Install();  // trigger contacts after every fixed step
+    }
     Time::BeginFrame(realElapsed);
     Input::BeginFrame(Time::unscaledDeltaTime());
     World::RunStarts();
@@ -66,6 +70,7 @@ void Engine::SetRenderHook(std::function<void()> hook) {
 
 void Engine::Reset() {
     World::Reset();
+    Physics::Reset();
     SceneManager::Reset();
     Assets::Reset();
     Time::Reset();

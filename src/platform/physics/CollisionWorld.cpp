@@ -1,0 +1,767 @@
+#include "platform/physics/CollisionWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "platform/core/Debug.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PrimitiveShape.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+// The broadphase keeps each leaf this much larger than its shape, so an object
+// that moves a little does not touch the tree at all; with collisions found
+// only on request, 5,000 moving objects cost a fraction of a millisecond.
+constexpr btScalar kBroadphaseMargin = 0.5f;
+
+enum class ColliderKind { Sphere, Box, Capsule, Mesh };
+
+// One collider in the world. Its Bullet object carries the broadphase leaf and
+// the shape used for trigger contacts and mesh sweeps; `primitive` is the exact
+// geometry that rays and overlaps are answered from.
+struct Entry {
+    Collider* collider = nullptr;
+    ColliderKind kind = ColliderKind::Sphere;
+    std::uint64_t id = 0;  // order of entering the world; never reused
+    std::size_t index = 0;
+    bool built = false;
+    bool inBroadphase = false;
+    bool warnedMeshName = false;
+
+    // The inputs last read, to notice changes.
+    Matrix4x4 matrix;
+    Vector3 center;
+    float radius = 0;
+    Vector3 size;
+    float height = 0;
+    int direction = 1;
+    const Vector3* vertexData = nullptr;
+    std::size_t vertexCount = 0;
+    const int* triangleData = nullptr;
+    std::size_t triangleCount = 0;
+    Vector3 meshScale;
+
+    PrimitiveShape primitive;
+    // A mesh's frame: where its scaled local vertices are placed.
+    Vector3 origin;
+    Quaternion rotation = Quaternion::identity();
+
+    btCollisionObject object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape reads
+};
+
+struct State {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::uint64_t nextId = 1;
+    std::uint64_t syncedStamp = 0;
+    bool dirty = false;
+    // Trigger pairs (trigger id, other id) touching at the last contact pass.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+
+    State() {
+        // Pairs are never wanted from the broadphase itself: queries and the
+        // trigger pass ask for what they need.
+        broadphase.m_deferedcollide = true;
+        gDbvtMargin = kBroadphaseMargin;
+    }
+};
+
+// Never destroyed: colliders freed at exit still remove themselves from it.
+State& S() {
+    static State* state = new State();
+    return *state;
+}
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+btTransform ToBt(const Quaternion& rotation, const Vector3& position) {
+    // The basis from our own rotation of the axes, so no quaternion convention
+    // has to agree with the library's.
+    Vector3 x = rotation * Vector3::right();
+    Vector3 y = rotation * Vector3::up();
+    Vector3 z = rotation * Vector3::forward();
+    btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    return btTransform(basis, ToBt(position));
+}
+
+Entry* EntryOf(const btCollisionObject* object) {
+    return static_cast<Entry*>(object->getUserPointer());
+}
+
+bool Accepts(const Entry& entry, LayerMask mask) {
+    return entry.built && !entry.collider->IsDestroyed() &&
+           mask.Contains(entry.collider->gameObject()->layer());
+}
+
+float MaxAbs(float a, float b) {
+    return std::max(std::fabs(a), std::fabs(b));
+}
+
+// ---- keeping entries current ----
+
+bool FieldsChanged(const Entry& e) {
+    const Collider& c = *e.collider;
+    if (!(c.center == e.center)) {
+        return true;
+    }
+    switch (e.kind) {
+        case ColliderKind::Sphere:
+            return static_cast<const SphereCollider&>(c).radius != e.radius;
+        case ColliderKind::Box:
+            return !(static_cast<const BoxCollider&>(c).size == e.size);
+        case ColliderKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            return capsule.radius != e.radius || capsule.height != e.height ||
+                   capsule.direction != e.direction;
+        }
+        case ColliderKind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            return mesh.vertices.data() != e.vertexData || mesh.vertices.size() != e.vertexCount ||
+                   mesh.triangles.data() != e.triangleData ||
+                   mesh.triangles.size() != e.triangleCount;
+        }
+    }
+    return false;
+}
+
+void ReadFields(Entry& e) {
+    const Collider& c = *e.collider;
+    e.center = c.center;
+    switch (e.kind) {
+        case ColliderKind::Sphere:
+            e.radius = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case ColliderKind::Box:
+            e.size = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderKind::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(c);
+            e.radius = capsule.radius;
+            e.height = capsule.height;
+            e.direction = capsule.direction;
+            if (e.direction < 0 || e.direction > 2) {
+                Debug::LogWarning("CapsuleCollider on '" + c.gameObject()->Path() +
+                                  "' has direction " + std::to_string(e.direction) +
+                                  "; it must be 0, 1 or 2 and runs along y");
+                e.direction = 1;
+            }
+            break;
+        }
+        case ColliderKind::Mesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(c);
+            e.vertexData = mesh.vertices.data();
+            e.vertexCount = mesh.vertices.size();
+            e.triangleData = mesh.triangles.data();
+            e.triangleCount = mesh.triangles.size();
+            break;
+        }
+    }
+}
+
+// A new library shape only when the dimensions differ: moving alone keeps it.
+void SetShape(Entry& e, std::unique_ptr<btCollisionShape> shape) {
+    e.shape = std::move(shape);
+    e.object.setCollisionShape(e.shape.get());
+}
+
+void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
+                    const Vector3& position) {
+    PrimitiveShape before = e.primitive;
+    PrimitiveShape& p = e.primitive;
+    p.rotation = rotation;
+    p.center = position + rotation * Vector3::Scale(e.center, scale);
+    switch (e.kind) {
+        case ColliderKind::Sphere:
+            p.kind = PrimitiveShape::Kind::Sphere;
+            p.radius = std::fabs(e.radius) * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
+            if (!e.shape || before.radius != p.radius) {
+                SetShape(e, std::make_unique<btSphereShape>(p.radius));
+            }
+            break;
+        case ColliderKind::Box: {
+            p.kind = PrimitiveShape::Kind::Box;
+            Vector3 half = Vector3::Scale(e.size, scale) * 0.5f;
+            p.halfExtents = Vector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z));
+            if (!e.shape || !(before.halfExtents == p.halfExtents)) {
+                SetShape(e, std::make_unique<btBoxShape>(ToBt(p.halfExtents)));
+            }
+            break;
+        }
+        case ColliderKind::Capsule: {
+            p.kind = PrimitiveShape::Kind::Capsule;
+            p.axis = e.direction;
+            float along = std::fabs(scale[p.axis]);
+            float across = MaxAbs(scale[(p.axis + 1) % 3], scale[(p.axis + 2) % 3]);
+            p.radius = std::fabs(e.radius) * across;
+            p.halfSegment = std::max(0.0f, std::fabs(e.height) * along * 0.5f - p.radius);
+            if (!e.shape || before.radius != p.radius || before.halfSegment != p.halfSegment ||
+                before.axis != p.axis) {
+                float segment = p.halfSegment * 2;
+                if (p.axis == 0) {
+                    SetShape(e, std::make_unique<btCapsuleShapeX>(p.radius, segment));
+                } else if (p.axis == 2) {
+                    SetShape(e, std::make_unique<btCapsuleShapeZ>(p.radius, segment));
+                } else {
+                    SetShape(e, std::make_unique<btCapsuleShape>(p.radius, segment));
+                }
+            }
+            break;
+        }
+        case ColliderKind::Mesh:
+            break;
+    }
+    e.object.setWorldTransform(ToBt(p.rotation, p.center));
+}
+
+// Vertices are stored scaled, so the library only ever rotates and moves them;
+// a new scale rebuilds the triangles (terrain is scaled once, if ever).
+void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& rotation,
+               const Vector3& position) {
+    e.rotation = rotation;
+    e.origin = position + rotation * Vector3::Scale(e.center, scale);
+    const auto& collider = static_cast<const MeshCollider&>(*e.collider);
+    if (reshaped || !(e.meshScale == scale) || !e.built) {
+        e.meshScale = scale;
+        auto mesh = std::make_unique<btTriangleMesh>();
+        int vertexCount = static_cast<int>(collider.vertices.size());
+        bool badIndex = false;
+        for (std::size_t i = 0; i + 2 < collider.triangles.size(); i += 3) {
+            int a = collider.triangles[i];
+            int b = collider.triangles[i + 1];
+            int c = collider.triangles[i + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount ||
+                c >= vertexCount) {
+                badIndex = true;
+                continue;
+            }
+            mesh->addTriangle(ToBt(Vector3::Scale(collider.vertices[a], scale)),
+                              ToBt(Vector3::Scale(collider.vertices[b], scale)),
+                              ToBt(Vector3::Scale(collider.vertices[c], scale)));
+        }
+        if (badIndex) {
+            Debug::LogWarning("MeshCollider on '" + collider.gameObject()->Path() +
+                              "' has triangles with vertex indices outside its " +
+                              std::to_string(vertexCount) + " vertices; they were skipped");
+        }
+        if (collider.vertices.empty() && !collider.mesh.empty() && !e.warnedMeshName) {
+            e.warnedMeshName = true;
+            Debug::LogWarning("MeshCollider on '" + collider.gameObject()->Path() +
+                              "' names mesh '" + collider.mesh +
+                              "', which cannot be loaded yet; give it vertices and triangles");
+        }
+        if (mesh->getNumTriangles() > 0) {
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
+            // Contacts with terrain count from its surface, not a skin around it.
+            shape->setMargin(0);
+            SetShape(e, std::move(shape));
+            e.mesh = std::move(mesh);
+        } else {
+            SetShape(e, nullptr);
+            e.mesh.reset();
+        }
+    }
+    e.object.setWorldTransform(ToBt(e.rotation, e.origin));
+}
+
+void SyncEntry(Entry& e) {
+    const Transform& t = *e.collider->transform();
+    const Matrix4x4& matrix = t.localToWorldMatrix();
+    bool moved = !e.built || std::memcmp(matrix.values, e.matrix.values, sizeof matrix.values) != 0;
+    bool reshaped = !e.built || FieldsChanged(e);
+    if (!moved && !reshaped) {
+        return;
+    }
+    e.matrix = matrix;
+    if (reshaped) {
+        ReadFields(e);
+    }
+    Vector3 scale = t.lossyScale();
+    Quaternion rotation = t.rotation();
+    Vector3 position = matrix.GetPosition();
+    if (e.kind == ColliderKind::Mesh) {
+        BuildMesh(e, reshaped, scale, rotation, position);
+    } else {
+        BuildPrimitive(e, scale, rotation, position);
+    }
+    e.built = true;
+    State& s = S();
+    bool wanted = e.shape != nullptr;
+    if (wanted && !e.inBroadphase) {
+        s.world.addCollisionObject(&e.object);
+        e.inBroadphase = true;
+    } else if (!wanted && e.inBroadphase) {
+        s.world.removeCollisionObject(&e.object);
+        e.inBroadphase = false;
+    } else if (wanted) {
+        s.world.updateSingleAabb(&e.object);
+    }
+}
+
+// ---- narrow phase of meshes ----
+
+Vector3 ToMeshLocal(const Entry& e, const Vector3& point) {
+    return Quaternion::Inverse(e.rotation) * (point - e.origin);
+}
+
+// The closest point of triangle abc to p.
+Vector3 ClosestOnTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c) {
+    Vector3 ab = b - a;
+    Vector3 ac = c - a;
+    Vector3 ap = p - a;
+    float d1 = Vector3::Dot(ab, ap);
+    float d2 = Vector3::Dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) {
+        return a;
+    }
+    Vector3 bp = p - b;
+    float d3 = Vector3::Dot(ab, bp);
+    float d4 = Vector3::Dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) {
+        return b;
+    }
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
+        return a + ab * (d1 / (d1 - d3));
+    }
+    Vector3 cp = p - c;
+    float d5 = Vector3::Dot(ab, cp);
+    float d6 = Vector3::Dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) {
+        return c;
+    }
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
+        return a + ac * (d2 / (d2 - d6));
+    }
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    }
+    float denominator = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+struct SphereTouchesTriangle final : btTriangleCallback {
+    Vector3 center;
+    float radius2 = 0;
+    bool touches = false;
+    void processTriangle(btVector3* triangle, int, int) override {
+        if (!touches) {
+            Vector3 closest = ClosestOnTriangle(center, FromBt(triangle[0]), FromBt(triangle[1]),
+                                                FromBt(triangle[2]));
+            touches = (closest - center).sqrMagnitude() <= radius2;
+        }
+    }
+};
+
+bool MeshOverlapsSphere(const Entry& e, const Vector3& center, float radius) {
+    SphereTouchesTriangle test;
+    test.center = ToMeshLocal(e, center);
+    test.radius2 = radius * radius;
+    btVector3 reach(radius, radius, radius);
+    static_cast<const btConcaveShape*>(e.shape.get())
+        ->processAllTriangles(&test, ToBt(test.center) - reach, ToBt(test.center) + reach);
+    return test.touches;
+}
+
+struct MeshRay final : btTriangleRaycastCallback {
+    using btTriangleRaycastCallback::btTriangleRaycastCallback;
+    bool hit = false;
+    btVector3 normal;
+    btScalar reportHit(const btVector3& hitNormal, btScalar fraction, int, int) override {
+        hit = true;
+        normal = hitNormal;
+        return fraction;  // later triangles must be nearer
+    }
+};
+
+bool MeshRaycast(const Entry& e, const Vector3& origin, const Vector3& direction, float maxDistance,
+                 PrimitiveShape::Hit& hit) {
+    Vector3 from = ToMeshLocal(e, origin);
+    Vector3 to = from + Quaternion::Inverse(e.rotation) * direction * maxDistance;
+    MeshRay ray(ToBt(from), ToBt(to));
+    static_cast<btBvhTriangleMeshShape*>(e.shape.get())->performRaycast(&ray, ToBt(from), ToBt(to));
+    if (!ray.hit) {
+        return false;
+    }
+    hit.distance = ray.m_hitFraction * maxDistance;
+    hit.point = origin + direction * hit.distance;
+    hit.normal = (e.rotation * FromBt(ray.normal)).normalized();
+    return true;
+}
+
+bool MeshSphereCast(Entry& e, const Vector3& origin, const Vector3& direction, float radius,
+                    float maxDistance, PrimitiveShape::Hit& hit) {
+    if (MeshOverlapsSphere(e, origin, radius)) {
+        return false;
+    }
+    btSphereShape sphere(radius);
+    btVector3 from = ToBt(origin);
+    btVector3 to = ToBt(origin + direction * maxDistance);
+    btCollisionWorld::ClosestConvexResultCallback result(from, to);
+    btTransform start(btQuaternion::getIdentity(), from);
+    btTransform end(btQuaternion::getIdentity(), to);
+    btCollisionWorld::objectQuerySingle(&sphere, start, end, &e.object, e.shape.get(),
+                                        e.object.getWorldTransform(), result, 0);
+    if (!result.hasHit()) {
+        return false;
+    }
+    hit.distance = result.m_closestHitFraction * maxDistance;
+    hit.point = FromBt(result.m_hitPointWorld);
+    hit.normal = FromBt(result.m_hitNormalWorld).normalized();
+    return true;
+}
+
+// ---- broadphase walks ----
+
+// How far an unlimited ray must reach to pass every leaf of the tree.
+float ReachLength(const Vector3& origin, float maxDistance, float grow) {
+    if (std::isfinite(maxDistance)) {
+        return maxDistance;
+    }
+    btVector3 low;
+    btVector3 high;
+    S().broadphase.getBroadphaseAabb(low, high);
+    float far2 = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                  (corner & 4) ? high.z() : low.z());
+        far2 = std::max(far2, (p - origin).sqrMagnitude());
+    }
+    return std::sqrt(far2) + grow + 1;
+}
+
+template <class Visit>
+struct RayWalk final : btBroadphaseRayCallback {
+    Visit& visit;
+    RayWalk(const Vector3& direction, float length, Visit& v) : visit(v) {
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+        }
+        m_lambda_max = length;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        visit(*EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return true;
+    }
+};
+
+// Visits the entries whose leaves the ray (grown by `grow` on every side) meets.
+template <class Visit>
+void WalkRay(const Vector3& origin, const Vector3& direction, float length, float grow,
+             Visit visit) {
+    RayWalk<Visit> walk(direction, length, visit);
+    btVector3 g(grow, grow, grow);
+    S().broadphase.rayTest(ToBt(origin), ToBt(origin + direction * length), walk, -g, g);
+}
+
+template <class Visit>
+struct BoxWalk final : btBroadphaseAabbCallback {
+    Visit& visit;
+    explicit BoxWalk(Visit& v) : visit(v) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        visit(*EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+        return true;
+    }
+};
+
+template <class Visit>
+void WalkBox(const Vector3& low, const Vector3& high, Visit visit) {
+    BoxWalk<Visit> walk(visit);
+    S().broadphase.aabbTest(ToBt(low), ToBt(high), walk);
+}
+
+// ---- trigger contacts ----
+
+struct TouchCollector final : btCollisionWorld::ContactResultCallback {
+    const Entry& trigger;
+    std::vector<Entry*> touched;
+    explicit TouchCollector(const Entry& t) : trigger(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != &trigger.object;
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0) {
+            return 0;  // a near miss inside the contact threshold
+        }
+        const btCollisionObject* other = a->getCollisionObject() == &trigger.object
+                                             ? b->getCollisionObject()
+                                             : a->getCollisionObject();
+        touched.push_back(EntryOf(other));
+        return 0;
+    }
+};
+
+}  // namespace
+
+void CollisionWorld::Add(Collider& collider) {
+    if (collider.worldHandle_ != nullptr) {
+        return;
+    }
+    State& s = S();
+    auto entry = std::make_unique<Entry>();
+    entry->collider = &collider;
+    entry->id = s.nextId++;
+    entry->index = s.entries.size();
+    if (dynamic_cast<SphereCollider*>(&collider) != nullptr) {
+        entry->kind = ColliderKind::Sphere;
+    } else if (dynamic_cast<BoxCollider*>(&collider) != nullptr) {
+        entry->kind = ColliderKind::Box;
+    } else if (dynamic_cast<CapsuleCollider*>(&collider) != nullptr) {
+        entry->kind = ColliderKind::Capsule;
+    } else {
+        assert(dynamic_cast<MeshCollider*>(&collider) != nullptr &&
+               "a collider must be a SphereCollider, BoxCollider, CapsuleCollider or "
+               "MeshCollider");
+        entry->kind = ColliderKind::Mesh;
+    }
+    entry->object.setUserPointer(entry.get());
+    collider.worldHandle_ = entry.get();
+    s.entries.push_back(std::move(entry));
+    // Built at the next query, so fields set right after AddComponent count.
+    s.dirty = true;
+}
+
+void CollisionWorld::Remove(Collider& collider) {
+    auto* entry = static_cast<Entry*>(collider.worldHandle_);
+    if (entry == nullptr) {
+        return;
+    }
+    State& s = S();
+    if (entry->inBroadphase) {
+        s.world.removeCollisionObject(&entry->object);
+    }
+    collider.worldHandle_ = nullptr;
+    std::size_t index = entry->index;
+    if (index + 1 != s.entries.size()) {
+        s.entries[index] = std::move(s.entries.back());
+        s.entries[index]->index = index;
+    }
+    s.entries.pop_back();
+}
+
+void CollisionWorld::Sync() {
+    State& s = S();
+    if (!s.dirty && Transform::ChangeStamp() == s.syncedStamp) {
+        return;
+    }
+    for (auto& entry : s.entries) {
+        SyncEntry(*entry);
+    }
+    s.syncedStamp = Transform::ChangeStamp();
+    s.dirty = false;
+}
+
+void CollisionWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                             LayerMask mask, bool closestOnly, std::vector<RaycastHit>& hits) {
+    Sync();
+    if (S().entries.empty() || !(maxDistance > 0) || direction.sqrMagnitude() == 0) {
+        return;
+    }
+    float length = ReachLength(origin, maxDistance, 0);
+    float best = length;
+    WalkRay(origin, direction, length, 0, [&](Entry& e) {
+        if (!Accepts(e, mask)) {
+            return;
+        }
+        float reach = closestOnly ? best : length;
+        PrimitiveShape::Hit found;
+        bool isHit = e.kind == ColliderKind::Mesh
+                         ? MeshRaycast(e, origin, direction, reach, found)
+                         : e.primitive.Raycast(origin, direction, reach, found);
+        if (!isHit) {
+            return;
+        }
+        RaycastHit hit;
+        hit.collider = e.collider;
+        hit.point = found.point;
+        hit.normal = found.normal;
+        hit.distance = found.distance;
+        if (closestOnly) {
+            if (hits.empty() || found.distance < hits.front().distance) {
+                hits.assign(1, hit);
+                best = found.distance;
+            }
+        } else {
+            hits.push_back(hit);
+        }
+    });
+}
+
+void CollisionWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask,
+                                   bool firstOnly, std::vector<Collider*>& found) {
+    Sync();
+    State& s = S();
+    if (!(radius >= 0)) {
+        return;
+    }
+    std::vector<const Entry*> touching;
+    if (std::isinf(radius)) {
+        for (const auto& entry : s.entries) {
+            if (Accepts(*entry, mask)) {
+                touching.push_back(entry.get());
+            }
+        }
+    } else {
+        Vector3 reach(radius, radius, radius);
+        WalkBox(center - reach, center + reach, [&](Entry& e) {
+            if (!Accepts(e, mask)) {
+                return;
+            }
+            bool touches = e.kind == ColliderKind::Mesh
+                               ? MeshOverlapsSphere(e, center, radius)
+                               : e.primitive.OverlapsSphere(center, radius);
+            if (touches) {
+                touching.push_back(&e);
+            }
+        });
+    }
+    // The tree's order depends on its history; the order of entering does not.
+    std::sort(touching.begin(), touching.end(),
+              [](const Entry* a, const Entry* b) { return a->id < b->id; });
+    for (const Entry* entry : touching) {
+        found.push_back(entry->collider);
+        if (firstOnly) {
+            break;
+        }
+    }
+}
+
+bool CollisionWorld::SphereCast(const Vector3& origin, const Vector3& direction, float radius,
+                                float maxDistance, LayerMask mask, RaycastHit& hit) {
+    Sync();
+    if (S().entries.empty() || !(maxDistance > 0) || !(radius >= 0) ||
+        direction.sqrMagnitude() == 0) {
+        return false;
+    }
+    float length = ReachLength(origin, maxDistance, radius);
+    float best = length;
+    bool any = false;
+    WalkRay(origin, direction, length, radius, [&](Entry& e) {
+        if (!Accepts(e, mask)) {
+            return;
+        }
+        PrimitiveShape::Hit found;
+        bool isHit = e.kind == ColliderKind::Mesh
+                         ? MeshSphereCast(e, origin, direction, radius, best, found)
+                         : e.primitive.SphereCast(origin, direction, radius, best, found);
+        if (isHit && (!any || found.distance < best)) {
+            any = true;
+            best = found.distance;
+            hit.collider = e.collider;
+            hit.point = found.point;
+            hit.normal = found.normal;
+            hit.distance = found.distance;
+        }
+    });
+    return any;
+}
+
+void CollisionWorld::DeliverTriggerContacts() {
+    Sync();
+    State& s = S();
+    std::vector<Entry*> triggers;
+    for (const auto& entry : s.entries) {
+        if (entry->inBroadphase && entry->collider->isTrigger && !entry->collider->IsDestroyed()) {
+            triggers.push_back(entry.get());
+        }
+    }
+    std::sort(triggers.begin(), triggers.end(),
+              [](const Entry* a, const Entry* b) { return a->id < b->id; });
+
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entering;
+    for (Entry* trigger : triggers) {
+        TouchCollector collector(*trigger);
+        s.world.contactTest(&trigger->object, collector);
+        std::sort(collector.touched.begin(), collector.touched.end(),
+                  [](const Entry* a, const Entry* b) { return a->id < b->id; });
+        collector.touched.erase(std::unique(collector.touched.begin(), collector.touched.end()),
+                                collector.touched.end());
+        int triggerLayer = trigger->collider->gameObject()->layer();
+        for (const Entry* other : collector.touched) {
+            if (other->collider->IsDestroyed() ||
+                Physics::GetIgnoreLayerCollision(triggerLayer,
+                                                 other->collider->gameObject()->layer())) {
+                continue;
+            }
+            std::pair key(trigger->id, other->id);
+            touching.push_back(key);
+            if (!std::binary_search(s.touching.begin(), s.touching.end(), key)) {
+                entering.emplace_back(trigger->collider, other->collider);
+            }
+        }
+    }
+    std::sort(touching.begin(), touching.end());
+    s.touching = std::move(touching);
+
+    // Callbacks may move, disable or destroy anything: every step re-checks.
+    for (const auto& [triggerRef, otherRef] : entering) {
+        Collider* trigger = triggerRef.get();
+        if (trigger == nullptr || !trigger->isActiveAndEnabled() || otherRef.get() == nullptr) {
+            continue;
+        }
+        GameObject* object = trigger->gameObject();
+        std::vector<Ref<Behaviour>> listeners;
+        for (std::size_t i = 0; i < object->componentCount(); ++i) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(object->GetComponentAt(i))) {
+                listeners.emplace_back(behaviour);
+            }
+        }
+        for (const Ref<Behaviour>& listenerRef : listeners) {
+            Behaviour* listener = listenerRef.get();
+            Collider* other = otherRef.get();
+            if (listener == nullptr || other == nullptr || !object->activeInHierarchy()) {
+                continue;
+            }
+            World::SafeCall(*listener, "OnTriggerEnter",
+                            [listener, other] { listener->OnTriggerEnter(*other); });
+        }
+    }
+}
+
+std::size_t CollisionWorld::colliderCount() {
+    return S().entries.size();
+}
+
+void CollisionWorld::Reset() {
+    State& s = S();
+    for (auto& entry : s.entries) {
+        if (entry->inBroadphase) {
+            s.world.removeCollisionObject(&entry->object);
+        }
+        entry->collider->worldHandle_ = nullptr;
+    }
+    s.entries.clear();
+    s.touching.clear();
+    s.dirty = false;
+}
+
+}  // namespace engine
