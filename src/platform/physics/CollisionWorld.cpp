@@ -117,6 +117,12 @@ bool Accepts(const Entry& entry, LayerMask mask) {
            mask.Contains(entry.collider->gameObject()->layer());
 }
 
+// Exact, unlike Vector3's own ==, which forgives differences a game ignores
+// but a change check must not.
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 float MaxAbs(float a, float b) {
     return std::max(std::fabs(a), std::fabs(b));
 }
@@ -125,14 +131,14 @@ float MaxAbs(float a, float b) {
 
 bool FieldsChanged(const Entry& e) {
     const Collider& c = *e.collider;
-    if (!(c.center == e.center)) {
+    if (!Same(c.center, e.center)) {
         return true;
     }
     switch (e.kind) {
         case ColliderKind::Sphere:
             return static_cast<const SphereCollider&>(c).radius != e.radius;
         case ColliderKind::Box:
-            return !(static_cast<const BoxCollider&>(c).size == e.size);
+            return !Same(static_cast<const BoxCollider&>(c).size, e.size);
         case ColliderKind::Capsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(c);
             return capsule.radius != e.radius || capsule.height != e.height ||
@@ -206,7 +212,7 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
             p.kind = PrimitiveShape::Kind::Box;
             Vector3 half = Vector3::Scale(e.size, scale) * 0.5f;
             p.halfExtents = Vector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z));
-            if (!e.shape || !(before.halfExtents == p.halfExtents)) {
+            if (!e.shape || !Same(before.halfExtents, p.halfExtents)) {
                 SetShape(e, std::make_unique<btBoxShape>(ToBt(p.halfExtents)));
             }
             break;
@@ -244,7 +250,7 @@ void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& 
     e.rotation = rotation;
     e.origin = position + rotation * Vector3::Scale(e.center, scale);
     const auto& collider = static_cast<const MeshCollider&>(*e.collider);
-    if (reshaped || !(e.meshScale == scale) || !e.built) {
+    if (reshaped || !Same(e.meshScale, scale) || !e.built) {
         e.meshScale = scale;
         auto mesh = std::make_unique<btTriangleMesh>();
         int vertexCount = static_cast<int>(collider.vertices.size());

@@ -43,7 +43,10 @@ bool RaySphere(const Vector3& o, const Vector3& d, const Vector3& c, float r, fl
     if (cc < 0 || (b > 0 && cc > 0)) {
         return false;  // starts inside, or outside and moving away
     }
-    float disc = b * b - cc;
+    // From the ray's closest approach rather than b * b - cc, which loses
+    // every digit for a small sphere far away.
+    Vector3 closest = m - d * b;
+    float disc = r * r - Vector3::Dot(closest, closest);
     if (disc < 0) {
         return false;
     }
@@ -113,9 +116,12 @@ bool RayCapsule(const Vector3& o, const Vector3& d, const Vector3& a, const Vect
         float qc = Vector3::Dot(mPerp, mPerp) - r * r;
         // Only a ray starting outside the infinite cylinder can enter its side.
         if (qa > kParallel && qc > 0) {
-            float disc = qb * qb - qa * qc;
+            // Measured from the closest approach to the axis, as for spheres.
+            float approach = -qb / qa;
+            Vector3 nearest = mPerp + dPerp * approach;
+            float disc = (r * r - Vector3::Dot(nearest, nearest)) / qa;
             if (disc >= 0) {
-                float entry = (-qb - std::sqrt(disc)) / qa;
+                float entry = approach - std::sqrt(disc);
                 float along = Vector3::Dot(m + d * entry, axis);
                 if (entry >= 0 && entry <= best && along >= 0 && along <= length) {
                     found = true;
