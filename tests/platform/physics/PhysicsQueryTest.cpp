@@ -181,6 +181,18 @@ TEST_F(PhysicsQueries, OnlyActiveEnabledLiveCollidersAreInTheWorld) {
               std::vector<std::string>{"Back"});
 }
 
+TEST_F(PhysicsQueries, ClonesEnterTheWorldOnTheirOwn) {
+    SphereCollider* original = Sphere("Creep", {0, 0, 5}, 1);
+    GameObject* clone =
+        engine::Instantiate(*original->gameObject(), Vector3(0, 0, 10), Quaternion::identity());
+    clone->SetName("Clone");
+    EXPECT_EQ(Names(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}))),
+              (std::vector<std::string>{"Creep", "Clone"}));
+    engine::DestroyImmediate(original->gameObject());
+    EXPECT_EQ(Names(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}))),
+              std::vector<std::string>{"Clone"});
+}
+
 TEST_F(PhysicsQueries, TriggersAreHitByQueries) {
     SphereCollider* trigger = Sphere("Trigger", {0, 0, 5}, 1);
     trigger->isTrigger = true;
