@@ -21,10 +21,12 @@ awk -v creeps=500 -v towers=100 'BEGIN {
     printf "  { \"name\": \"Path %d\", \"position\": [0, 0.02, %g], \"scale\": [56, 0.04, 3.2], \"components\": [ { \"class\": \"MeshRenderer\", \"mesh\": \"Cube\", \"castShadows\": false, \"material\": { \"_Color\": [0.78, 0.68, 0.5, 1] } } ] },\n", r, z
   }
   # Creeps: two lanes per row.
-  perLane = creeps / (rows * 2)
+  lanes = rows * 2
   n = 0
   for (r = 0; r < rows; r++) {
     for (lane = 0; lane < 2; lane++) {
+      # Spread the remainder over the first lanes so the total is exact.
+      perLane = int(creeps / lanes) + ((r * 2 + lane) < creeps % lanes ? 1 : 0)
       for (i = 0; i < perLane; i++) {
         x = -26 + i * (52 / perLane) + lane * 0.4
         z = -15 + r * 10 + (lane - 0.5) * 1.4

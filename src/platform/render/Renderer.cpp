@@ -279,7 +279,7 @@ struct Renderer::Impl {
     GLuint ribbonVao = 0, ribbonBuffer = 0;
     GLuint overlayVao = 0, overlayBuffer = 0, overlayIndices = 0;
     GLuint shadowFbo = 0, shadowMap = 0;
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1024;
 
     int width = 0, height = 0, samples = 4, maxSamples = 1;
     Target scene;      // multisampled colour and depth
