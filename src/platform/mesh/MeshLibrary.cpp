@@ -15,7 +15,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 12;  // around round shapes: enough at battle distance, cheap on CPU renderers
+constexpr int kSegments =
+    12;                    // around round shapes: enough at battle distance, cheap on CPU renderers
 constexpr int kRings = 8;  // from pole to pole of a sphere
 
 void AddVertex(Mesh& mesh, Vector3 position, Vector3 normal, Vector2 uv) {
