@@ -24,6 +24,24 @@ bool ParseUnsigned(const std::string& text, unsigned long long& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "1280x720": both sides from 1 to 16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    unsigned long long w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -36,6 +54,10 @@ const char* UsageText() {
            "  --assets DIR          load assets from DIR\n"
            "  --dump PATH           print the object at PATH (e.g. \"Blocks/Block A\") after the "
            "run\n"
+           "  --window WxH          open the window at this size (default 1280x720)\n"
+           "  --fullscreen          fill the screen\n"
+           "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
+           "  --frames N            frames to render (default 60 for --screenshot)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -49,6 +71,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         {"--data-dir", &CommandLine::dataDir},
         {"--assets", &CommandLine::assetsDir},
         {"--dump", &CommandLine::dumpPath},
+        {"--screenshot", &CommandLine::screenshotPath},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -82,6 +105,29 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--seconds needs a number of seconds, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (arg == "--fullscreen") {
+            line.fullscreen = true;
+        } else if (arg == "--window") {
+            const std::string* v = value("a size like 1280x720");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            if (!ParseSize(*v, line.windowWidth, line.windowHeight)) {
+                error = "--window needs a size like 1280x720, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            unsigned long long frames = 0;
+            if (!ParseUnsigned(*v, frames) || frames == 0 || frames > 1000000) {
+                error = "--frames needs a whole number from 1 to 1000000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            line.frames = static_cast<int>(frames);
+            line.framesGiven = true;
         } else if (arg == "--seed") {
             const std::string* v = value("a whole number");
             if (v == nullptr) {
@@ -100,6 +146,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.seconds > 0 && !line.headless) {
         error = "--seconds works with --headless only";
+        return std::nullopt;
+    }
+    if (line.headless && (!line.screenshotPath.empty() || line.fullscreen)) {
+        error = "--headless draws nothing: leave out --screenshot and --fullscreen";
+        return std::nullopt;
+    }
+    if (line.headless && line.framesGiven) {
+        error = "--frames works with the window or --screenshot, not --headless";
         return std::nullopt;
     }
     return line;

@@ -17,6 +17,14 @@ struct CommandLine {
     std::string dataDir;
     std::string dumpPath;
     std::string assetsDir;
+    // Window mode: the size of the window (or of the screenshot).
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    // With a path: render `frames` frames on a fixed step, save the last as PNG, quit.
+    std::string screenshotPath;
+    int frames = 60;
+    bool framesGiven = false;  // without --screenshot, the window closes after them
 };
 
 // Parses the arguments after the program name. On a mistake, `error` holds a

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/Session.h"
+#include "app/WindowRun.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,10 +29,10 @@ int main(int argc, char** argv) {
     int code = 0;
     if (line->headless) {
         code = game::RunHeadless(*line);
+    } else if (!line->screenshotPath.empty()) {
+        code = game::RunScreenshot(*line);
     } else {
-        std::fprintf(stderr,
-                     "rampart: this build has no window yet; use --headless (see --help)\n");
-        code = 2;
+        code = game::RunWindow(*line);
     }
     game::EndSession();
     return code;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/host/Application.h"
 #include "toolkit/SdkLog.h"
 
 namespace sdk {
@@ -28,15 +29,15 @@ bool HasAllowedScheme(const std::string& url) {
 
 }  // namespace
 
-// This platform has no browser service wired in yet, so an accepted address is
-// only reported; the line is forced so that a click on a link always leaves a trace.
+// An accepted address goes to the host's opener (the system browser when a
+// window runs); the line is forced so that a click on a link always leaves a trace.
 bool OpenUrl(const std::string& url) {
     if (!HasAllowedScheme(url)) {
         SdkLog::LogWarning(true, {"OpenUrl refused (only http, https and mailto): \"", url, "\""});
         return false;
     }
     SdkLog::Log(true, {"OpenUrl: ", url});
-    return true;
+    return engine::Application::OpenURL(url);
 }
 
 }  // namespace sdk

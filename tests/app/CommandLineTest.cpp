@@ -40,3 +40,33 @@ TEST(CommandLine, RefusesMistakesWithOneLine) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
 }
+
+TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
+    std::string error;
+    auto line = ParseCommandLine(
+        {"--screenshot", "out.png", "--frames", "5", "--window", "160x120", "--fullscreen"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->screenshotPath, "out.png");
+    EXPECT_EQ(line->frames, 5);
+    EXPECT_EQ(line->windowWidth, 160);
+    EXPECT_EQ(line->windowHeight, 120);
+    EXPECT_TRUE(line->fullscreen);
+    auto plain = ParseCommandLine({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->frames, 60);
+    EXPECT_EQ(plain->windowWidth, 1280);
+
+    const std::vector<std::string> bad[] = {
+        {"--window", "1280"},
+        {"--window", "0x720"},
+        {"--window", "axb"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--headless", "--screenshot", "a.png"},
+        {"--headless", "--frames", "3"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_FALSE(ParseCommandLine(args, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/host/Screen.h"
@@ -16,6 +17,7 @@ void Camera::Fields(FieldVisitor& visitor) {
     visitor.Field("farClipPlane", farClipPlane);
     visitor.Field("depth", depth);
     visitor.Field("backgroundColor", backgroundColor);
+    visitor.Field("clearFlags", clearFlags);
 }
 
 Camera* Camera::main() {
@@ -25,6 +27,18 @@ Camera* Camera::main() {
         }
     }
     return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> cameras;
+    for (Camera* camera : FindObjectsOfType<Camera>()) {
+        if (camera->isActiveAndEnabled()) {
+            cameras.push_back(camera);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
 }
 
 float Camera::aspect() const {

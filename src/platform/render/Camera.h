@@ -1,10 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Ray.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
+
+// What a camera clears before it draws: the whole picture to its background
+// colour, only depth (it draws over the cameras before it), or nothing.
+enum class CameraClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 
 // A perspective camera looking along its object's forward axis (+Z). Screen
 // points are pixels from the bottom-left corner of the screen.
@@ -16,12 +22,16 @@ class Camera : public Behaviour {
     float farClipPlane = 1000;
     float depth = 0;  // cameras draw in rising depth order
     Color backgroundColor = Color(0.19f, 0.3f, 0.47f, 1);
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
 
     void Fields(FieldVisitor& visitor) override;
 
     // The enabled camera tagged "MainCamera" on an active object, looked up at
     // each call (the tag may move to another camera), or nullptr.
     static Camera* main();
+    // Every enabled camera on an active object, in rising depth order (scene
+    // order breaks ties): the order the renderer draws them.
+    static std::vector<Camera*> allCameras();
 
     float aspect() const;
     // The ray from the near plane through the screen point.
@@ -35,3 +45,6 @@ class Camera : public Behaviour {
 };
 
 }  // namespace engine
+
+ENGINE_ENUM(engine::CameraClearFlags, {"SolidColor", 0}, {"Skybox", 0}, {"Depth", 1},
+            {"Nothing", 2})

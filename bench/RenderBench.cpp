@@ -1,0 +1,78 @@
+// The renderer on this machine's GPU (or CPU renderer): a battlefield of 500
+// creeps and 100 towers, each a small hierarchy of meshes, all in view, at
+// 1280 x 720 with shadows and 4x multisampling. Reported per frame, with fps
+// and the draw calls.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/data/Assets.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+void BM_RenderBattle(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = engine::Window::Open(options);
+    if (!window.ok()) {
+        state.SkipWithError(window.error().ToString().c_str());
+        return;
+    }
+    auto renderer = engine::Renderer::Create();
+    if (!renderer.ok()) {
+        state.SkipWithError(renderer.error().ToString().c_str());
+        return;
+    }
+    engine::Engine::Reset();
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    auto loaded = engine::SceneManager::LoadSceneNow("BattleDemo");
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error().ToString().c_str());
+        return;
+    }
+    engine::Renderer& r = *renderer.value();
+    r.SetSamples(static_cast<int>(state.range(0)));
+    r.Render(1280, 720);  // uploads meshes and textures outside the timing
+    glFinish();
+    for (auto _ : state) {
+        engine::Engine::Step(1.0 / 60.0);
+        r.Render(1280, 720);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = r.stats().drawCalls;
+    state.counters["instances"] = r.stats().instances;
+    renderer.value().reset();
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_RenderBattle)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+// The frame loop alone over the same scene, for comparison with the rendering.
+void BM_StepBattleScene(benchmark::State& state) {
+    engine::Engine::Reset();
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    auto loaded = engine::SceneManager::LoadSceneNow("BattleDemo");
+    if (!loaded.ok()) {
+        state.SkipWithError(loaded.error().ToString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::Engine::Step(1.0 / 60.0);
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_StepBattleScene)->Unit(benchmark::kMillisecond);
+}  // namespace

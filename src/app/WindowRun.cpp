@@ -1,0 +1,189 @@
+#include "app/WindowRun.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Format.h"
+#include "platform/host/Application.h"
+#include "platform/host/Screen.h"
+#include "platform/render/Renderer.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/window/DebugOverlay.h"
+#include "platform/window/Window.h"
+
+namespace game {
+
+namespace {
+
+constexpr double kScreenshotStep = 1.0 / 60.0;
+
+bool LoadStartScene(const CommandLine& line) {
+    std::string sceneName = line.scene;
+    if (sceneName.empty()) {
+        const auto& index = engine::SceneManager::index();
+        if (index.empty()) {
+            std::fprintf(stderr, "rampart: the scene index is empty; name a scene with --scene\n");
+            return false;
+        }
+        sceneName = index.front().name;
+    }
+    auto loaded = engine::SceneManager::LoadSceneNow(sceneName);
+    if (!loaded.ok()) {
+        std::fprintf(stderr, "rampart: %s\n", loaded.error().ToString().c_str());
+        return false;
+    }
+    return true;
+}
+
+int CountObjects() {
+    int count = 0;
+    engine::ForEachSceneObject([&](engine::GameObject&) { ++count; }, false);
+    return count;
+}
+
+std::unique_ptr<engine::Renderer> MakeRenderer() {
+    auto renderer = engine::Renderer::Create();
+    if (!renderer.ok()) {
+        std::fprintf(stderr, "rampart: %s\n", renderer.error().ToString().c_str());
+        return nullptr;
+    }
+    return std::move(renderer.value());
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& line) {
+    engine::WindowOptions options;
+    options.width = line.windowWidth;
+    options.height = line.windowHeight;
+    options.fullscreen = line.fullscreen;
+    auto window = engine::Window::Open(options);
+    if (!window.ok()) {
+        std::fprintf(stderr,
+                     "rampart: cannot open a window (%s); try --headless, or --screenshot OUT.png "
+                     "(works with no display)\n",
+                     window.error().ToString().c_str());
+        return 1;
+    }
+    std::unique_ptr<engine::Renderer> renderer = MakeRenderer();
+    if (!renderer) {
+        return 1;
+    }
+    if (auto audio = engine::AudioDevice::Open(); !audio.ok()) {
+        std::fprintf(stderr, "rampart: playing without sound: %s\n",
+                     audio.error().ToString().c_str());
+    }
+    if (!LoadStartScene(line)) {
+        engine::AudioDevice::Close();
+        return 1;
+    }
+    engine::Window& w = *window.value();
+    engine::DebugOverlay overlay;
+    renderer->SetOverlayProvider([&](int width, int height) -> const engine::ui::UiDrawList* {
+        if (!overlay.visible) {
+            return nullptr;
+        }
+        const auto& stats = renderer->stats();
+        double ms = overlay.smoothedFrameTime() * 1000;
+        std::vector<std::string> lines = {
+            "FRAME " + engine::Format::Fixed(ms, 1) + " MS   " +
+                engine::Format::Fixed(ms > 0 ? 1000 / ms : 0, 1) + " FPS",
+            "OBJECTS " + std::to_string(CountObjects()),
+            "DRAW CALLS " + std::to_string(stats.drawCalls) + "   INSTANCES " +
+                std::to_string(stats.instances),
+            "SCENE " + engine::SceneManager::activeSceneName(),
+            "TIME SCALE " + engine::Format::Fixed(engine::Time::timeScale(), 2) +
+                (engine::Application::isPaused() ? "   PAUSED" : ""),
+        };
+        return &overlay.Build(width, height, lines);
+    });
+    engine::Engine::SetRenderHook([&] {
+        renderer->Render(w.drawableWidth(), w.drawableHeight());
+        renderer->Present(w.drawableWidth(), w.drawableHeight());
+    });
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frames = 0;
+    while (!engine::Application::quitRequested()) {
+        engine::Window::Events events = w.PollEvents();
+        if (events.closeRequested) {
+            break;
+        }
+        if (events.toggleOverlay) {
+            overlay.visible = !overlay.visible;
+        }
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        overlay.AddFrameTime(elapsed);
+        engine::Engine::Step(elapsed);
+        w.SwapBuffers();
+        ++frames;
+        if (line.framesGiven && frames >= line.frames) {
+            break;
+        }
+        // Without vsync (or above the wished rate) wait out the rest of the frame.
+        int target = engine::Application::targetFrameRate();
+        if (target > 0) {
+            double budget = 1.0 / target;
+            double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < budget * 0.9) {
+                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 * 0.9));
+            }
+        }
+    }
+    engine::Engine::SetRenderHook(nullptr);
+    renderer.reset();
+    engine::AudioDevice::Close();
+    return 0;
+}
+
+int RunScreenshot(const CommandLine& line) {
+    engine::WindowOptions options;
+    options.width = line.windowWidth;
+    options.height = line.windowHeight;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = engine::Window::Open(options);
+    if (!window.ok()) {
+        // No display: SDL's offscreen driver renders without one.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        window = engine::Window::Open(options);
+    }
+    if (!window.ok()) {
+        std::fprintf(stderr, "rampart: cannot render (%s)\n", window.error().ToString().c_str());
+        return 1;
+    }
+    std::unique_ptr<engine::Renderer> renderer = MakeRenderer();
+    if (!renderer || !LoadStartScene(line)) {
+        return 1;
+    }
+    // Picking and overlays see the screenshot's size, not the hidden window's.
+    engine::Screen::SetSize(line.windowWidth, line.windowHeight);
+    engine::Engine::SetRenderHook([&] { renderer->Render(line.windowWidth, line.windowHeight); });
+    for (int i = 0; i < line.frames; ++i) {
+        engine::Engine::Step(kScreenshotStep);
+    }
+    engine::Engine::SetRenderHook(nullptr);
+    engine::Image image = renderer->ReadPixels();
+    if (auto saved = image.SavePng(line.screenshotPath); !saved.ok()) {
+        std::fprintf(stderr, "rampart: %s\n", saved.error().ToString().c_str());
+        return 1;
+    }
+    const auto& stats = renderer->stats();
+    std::printf("screenshot %s: %dx%d, %d frames, %d draw calls, %d instances\n",
+                line.screenshotPath.c_str(), image.width, image.height, line.frames,
+                stats.drawCalls, stats.instances);
+    return 0;
+}
+
+}  // namespace game

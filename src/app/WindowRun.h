@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace game {
+
+// Opens the window at the start scene and runs the frame loop on real time
+// until the window closes (or after --frames frames). Returns the exit code;
+// with no display it says so in one line and returns 1.
+int RunWindow(const CommandLine& line);
+
+// Renders --frames frames (default 60) on a fixed step of 1/60 s into a hidden
+// window (with no display, through SDL's offscreen driver) and saves the last
+// one as PNG. Never opens an audio device.
+int RunScreenshot(const CommandLine& line);
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+// Triangles on the CPU side: what the renderer uploads and what tests can
+// inspect without GL. Triangles are wound so that Cross(b - a, c - a) points
+// out of the surface (the renderer's front faces).
+class Mesh {
+  public:
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+
+    std::size_t triangleCount() const { return indices.size() / 3; }
+    // Minimum and maximum corners of the vertices (zero for an empty mesh).
+    void Bounds(Vector3& min, Vector3& max) const;
+    // Turns every triangle whose face normal disagrees with its vertex normals.
+    void FixWinding();
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/Result.h"
+#include "platform/render/Image.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace engine {
+
+// Draws the loaded scenes with OpenGL 3.3 core (shaders kept to the GLES 3.0
+// subset). Needs a current GL context (a Window makes one); nothing else in
+// the engine touches GL.
+//
+// One frame: a shadow map from the sun around where the main camera looks;
+// then every enabled camera in depth order into a multisampled picture
+// (opaque meshes instanced by mesh, shading and texture; transparent meshes,
+// lines, trails and particles back to front); a camera with an enabled blur
+// effect blurs the picture so far; last, the interface draw list, never
+// blurred. The picture is kept at the asked size whatever the window's size:
+// Present shows it, ReadPixels copies it.
+//
+// The interface is drawn with straight (not premultiplied) alpha: a vertex
+// colour times the texture, blended as source alpha over one minus source
+// alpha; each command's clip rectangle becomes a scissor.
+class Renderer {
+  public:
+    struct Stats {
+        int drawCalls = 0;  // every draw call of the frame, shadow pass included
+        int instances = 0;  // mesh renderers drawn (each camera counts)
+        int triangles = 0;  // scene triangles drawn, shadow pass excluded
+        int cameras = 0;
+        int overlayCommands = 0;
+    };
+
+    using OverlayProvider = std::function<const ui::UiDrawList*(int width, int height)>;
+
+    // Fails when the context is older than GL 3.3 or a shader does not build.
+    static Result<std::unique_ptr<Renderer>> Create();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Render(int width, int height);
+    // Copies the last picture to the window's framebuffer, scaled to its size.
+    void Present(int windowWidth, int windowHeight);
+    // The last picture, top row first.
+    Image ReadPixels() const;
+
+    // Asked for a draw list at the end of every Render; nullptr draws nothing.
+    void SetOverlayProvider(OverlayProvider provider);
+    // Multisampling of the scene picture (1 = off); clamped to what GL offers.
+    void SetSamples(int samples);
+    const Stats& stats() const;
+
+  private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

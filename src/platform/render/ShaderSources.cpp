@@ -1,0 +1,221 @@
+#include "platform/render/ShaderSources.h"
+
+namespace engine::shaders {
+
+const char* Prelude() {
+#ifdef RAMPART_GLES
+    return "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+#else
+    return "#version 330 core\n";
+#endif
+}
+
+// Instances carry their model matrix, colour and texture scale/offset, so one
+// draw covers every renderer sharing a mesh, shading and texture.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aUvScaleOffset;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLightSpace;
+out vec3 vWorld;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of rotation times scale is rotation over scale:
+    // dividing by the squared axis lengths keeps normals right under uneven scale.
+    mat3 m = mat3(model);
+    vec3 axisLengths = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(axisLengths, vec3(1e-8)));
+    vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
+    vColor = aColor;
+    vLightSpace = uLightViewProjection * world;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLightSpace;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uLit;
+uniform int uReceiveShadows;
+uniform int uShadowsOn;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform float uShadowStrength;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;  // start, end, on, unused
+uniform vec3 uFogColor;
+out vec4 fragColor;
+
+float Shadow(vec3 normal) {
+    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+        return 1.0;
+    }
+    float slope = 1.0 - abs(dot(normal, uLightDirection));
+    float bias = 0.0015 + 0.003 * slope;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    // Four hardware-filtered taps: soft edges without a wide kernel.
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
+    return lit * 0.25;
+}
+
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * vColor;
+    vec3 color = albedo.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        float shadow = 1.0;
+        if (uShadowsOn == 1 && uReceiveShadows == 1 && diffuse > 0.0) {
+            shadow = mix(1.0, Shadow(n), uShadowStrength);
+        }
+        // A touch more ambient from above than from below reads as sky light.
+        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
+    }
+    if (uFog.z > 0.5) {
+        float distance = length(vWorld - uCameraPosition);
+        float f = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+        color = mix(color, uFogColor, f);
+    }
+    fragColor = vec4(color, albedo.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// Lines, trails and particles arrive already facing the camera, in world space.
+const char* const kRibbonVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kRibbonFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (uFog.z > 0.5) {
+        // Fog fades glows out rather than tinting them.
+        float distance = length(vWorld - uCameraPosition);
+        c.a *= 1.0 - clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    }
+    fragColor = c;
+}
+)";
+
+const char* const kScreenVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// One direction of a separable Gaussian blur of nine taps.
+const char* const kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform vec2 uStep;  // texture units between taps
+out vec4 fragColor;
+void main() {
+    const float w0 = 0.2270270270;
+    const float w1 = 0.1945945946;
+    const float w2 = 0.1216216216;
+    const float w3 = 0.0540540541;
+    const float w4 = 0.0162162162;
+    vec4 c = texture(uImage, vUv) * w0;
+    c += (texture(uImage, vUv + uStep) + texture(uImage, vUv - uStep)) * w1;
+    c += (texture(uImage, vUv + 2.0 * uStep) + texture(uImage, vUv - 2.0 * uStep)) * w2;
+    c += (texture(uImage, vUv + 3.0 * uStep) + texture(uImage, vUv - 3.0 * uStep)) * w3;
+    c += (texture(uImage, vUv + 4.0 * uStep) + texture(uImage, vUv - 4.0 * uStep)) * w4;
+    fragColor = c;
+}
+)";
+
+const char* const kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() { fragColor = texture(uImage, vUv); }
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+}  // namespace engine::shaders
