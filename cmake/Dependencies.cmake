@@ -10,3 +10,6 @@ endif()
 if(RAMPART_BUILD_BENCH)
   find_package(benchmark CONFIG REQUIRED)
 endif()
+# Interface text: glyphs and measuring (works without a window).
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
