@@ -33,7 +33,8 @@ class UiSystem {
     // last layout; nullptr when there is none.
     static GameObject* Raycast(Vector2 screenPoint);
     // Whether the pointer with this id (-1 the mouse, else a touch's finger
-    // id) is over such an element now. False for a finger that is not down.
+    // id) is over such an element now. A finger counts until the frame after
+    // its release; false for one that is not down.
     static bool IsPointerOverGameObject(int pointerId = -1);
 
     // The event system's step (EventSystem calls it once per frame).
