@@ -30,9 +30,8 @@ class EventRouting : public UiFixture {
 
     // A 100 × 100 image at (x, y) that records its pointer events.
     RectTransform* Box(const std::string& name, float x, float y, RectTransform* parent = nullptr) {
-        RectTransform* rt =
-            Pinned(NewRect(name, parent != nullptr ? parent : canvas_), {0, 0}, {0, 0}, {x, y},
-                   {100, 100});
+        RectTransform* rt = Pinned(NewRect(name, parent != nullptr ? parent : canvas_), {0, 0},
+                                   {0, 0}, {x, y}, {100, 100});
         if (parent != nullptr) {
             rt->anchorMin = rt->anchorMax = {0, 0};
         }
@@ -152,8 +151,8 @@ TEST_F(EventRouting, TwoTouchesAreTrackedByTheirFingerIds) {
     InputFeed::TouchUp(3);
     Frame();
     EXPECT_FALSE(UiSystem::IsPointerOverGameObject(7));
-    std::vector<std::string> expected = {"A.Enter#3", "A.Down#3", "B.Enter#7", "B.Down#7",
-                                         "B.Up#7",    "B.Click#7", "B.Exit#7", "A.Up#3",
+    std::vector<std::string> expected = {"A.Enter#3", "A.Down#3",  "B.Enter#7", "B.Down#7",
+                                         "B.Up#7",    "B.Click#7", "B.Exit#7",  "A.Up#3",
                                          "A.Click#3", "A.Exit#3"};
     EXPECT_EQ(enginetest::Calls(), expected);
 }

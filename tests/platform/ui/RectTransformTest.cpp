@@ -40,7 +40,8 @@ TEST_F(RectLayout, PinnedAndStretchedRectanglesAtSeveralScreenSizesAndScalerMode
         scaler->matchWidthOrHeight = c.match;
         scaler->scaleFactor = 1.5f;
         // 100 × 50 pinned to the bottom-left corner, 10 units in.
-        RectTransform* corner = Pinned(NewRect("Corner", canvas), {0, 0}, {0, 0}, {10, 10}, {100, 50});
+        RectTransform* corner =
+            Pinned(NewRect("Corner", canvas), {0, 0}, {0, 0}, {10, 10}, {100, 50});
         // Stretched across the top, 20 units high, 5 units margin left and right.
         RectTransform* bar = NewRect("Bar", canvas);
         bar->anchorMin = {0, 1};
@@ -48,13 +49,15 @@ TEST_F(RectLayout, PinnedAndStretchedRectanglesAtSeveralScreenSizesAndScalerMode
         bar->pivot = {0.5f, 1};
         bar->SetSizeDelta({-10, 20});
         // Centred, pivot top-right, 40 × 40, moved up 30.
-        RectTransform* mid = Pinned(NewRect("Mid", canvas), {0.5f, 0.5f}, {1, 1}, {0, 30}, {40, 40});
+        RectTransform* mid =
+            Pinned(NewRect("Mid", canvas), {0.5f, 0.5f}, {1, 1}, {0, 30}, {40, 40});
         Layout();
 
         float s = c.expectedScale;
         float W = static_cast<float>(c.width);
         float H = static_cast<float>(c.height);
-        EXPECT_NEAR(canvas->gameObject()->GetComponent<engine::ui::Canvas>()->scaleFactor(), s, 1e-4f);
+        EXPECT_NEAR(canvas->gameObject()->GetComponent<engine::ui::Canvas>()->scaleFactor(), s,
+                    1e-4f);
         ExpectRect(canvas->worldRect(), 0, 0, W, H);
         ExpectRect(corner->worldRect(), 10 * s, 10 * s, 100 * s, 50 * s);
         ExpectRect(bar->worldRect(), 5 * s, H - 20 * s, W - 10 * s, 20 * s);
@@ -67,7 +70,8 @@ TEST_F(RectLayout, PinnedAndStretchedRectanglesAtSeveralScreenSizesAndScalerMode
 TEST_F(RectLayout, ChildrenFollowTheirParentsPivotAndScale) {
     engine::Screen::SetSize(1000, 1000);
     RectTransform* canvas = NewCanvas("Canvas");
-    RectTransform* panel = Pinned(NewRect("Panel", canvas), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    RectTransform* panel =
+        Pinned(NewRect("Panel", canvas), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     panel->SetLocalScale({2, 2, 1});
     RectTransform* fill = NewRect("Fill", panel);
     fill->anchorMin = {0, 0};

@@ -80,7 +80,8 @@ TEST_F(Widgets, DropdownSelectionFiresOnceAndClosesTheList) {
     dropdown->AddOptions({"1", "7", "20", "27"});
     dropdown->itemHeight = 20;
     std::vector<int> changes;
-    engine::Subscription sub = dropdown->onValueChanged.Subscribe([&](int v) { changes.push_back(v); });
+    engine::Subscription sub =
+        dropdown->onValueChanged.Subscribe([&](int v) { changes.push_back(v); });
     EXPECT_EQ(dropdown->captionText->text, "1");
 
     Click({150, 410});
@@ -136,7 +137,8 @@ TEST_F(Widgets, SliderClampsRoundsAndDrivesFillAndHandle) {
     slider->maxValue = 10;
     slider->wholeNumbers = true;
     std::vector<float> seen;
-    engine::Subscription sub = slider->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
+    engine::Subscription sub =
+        slider->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
     slider->SetValue(3.4f);
     slider->SetValue(3.2f);  // rounds to the same value: no event
     slider->SetValue(42);
