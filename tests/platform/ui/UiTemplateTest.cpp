@@ -2,6 +2,7 @@
 #include "platform/data/Assets.h"
 #include "platform/input/InputFeed.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -64,6 +65,30 @@ TEST_F(UiTemplates, AnimatorClipsRunOnRealTimeWhileTheGameIsPaused) {
     EXPECT_FLOAT_EQ(animator->GetClip("PageClose")->length(), 0.2f);
     enginetest::EngineFixture::Quiet();
     EXPECT_FALSE(animator->Play("Missing"));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UiTemplates, TheWidgetGalleryLoadsCleanlyAndDrawsEveryWidget) {
+    engine::LogCapture log;
+    auto loaded = engine::SceneManager::LoadSceneNow("WidgetGallery");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    Frames(2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* password = canvas->transform()->Find("Password/Text")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(password->text, "*******");
+    const UiDrawList* list = UiSystem::BuildDrawList(1280, 720);
+    EXPECT_GT(list->commands.size(), 1u);
+    EXPECT_GT(list->vertices.size(), 4u * 40);
+    // The tips canvas sorts above the main one.
+    EXPECT_EQ(UiSystem::Raycast({640, 60 + 10})->name(), "title");
 }
 
 }  // namespace
