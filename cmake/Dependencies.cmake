@@ -16,3 +16,5 @@ endif()
 if(RAMPART_BUILD_BENCH)
   find_package(benchmark CONFIG REQUIRED)
 endif()
+# Interface text: glyphs and measuring (works without a window).
+find_package(SDL2_ttf CONFIG REQUIRED)

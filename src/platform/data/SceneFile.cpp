@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
@@ -442,7 +443,8 @@ void ReadComponents(const json& node, GameObject& object, BuildContext& context,
                 }
             }
         }
-        if (component == nullptr && type == &ComponentTypeOf<Transform>()) {
+        if (component == nullptr &&
+            (type == &ComponentTypeOf<Transform>() || type == &object.transform()->type())) {
             component = object.transform();
         }
         if (component == nullptr) {
@@ -477,6 +479,36 @@ void ReadChildren(const json& node, GameObject& object, BuildContext& context,
     }
 }
 
+// A component entry whose class is a kind of Transform (an interface
+// rectangle) makes the object's transform of that class.
+const ComponentType* TransformTypeOf(const json& node) {
+    static std::unordered_map<const ComponentType*, bool> isTransform;
+    auto it = node.find("components");
+    if (it == node.end() || !it->is_array()) {
+        return nullptr;
+    }
+    for (const json& entry : *it) {
+        auto cls = entry.is_object() ? entry.find("class") : entry.end();
+        if (!entry.is_object() || cls == entry.end() || !cls->is_string()) {
+            continue;
+        }
+        const ComponentType* type = ComponentTypes::Find(cls->get<std::string>());
+        if (type == nullptr || !type->create || type == &ComponentTypeOf<Transform>()) {
+            continue;
+        }
+        auto known = isTransform.find(type);
+        if (known == isTransform.end()) {
+            known =
+                isTransform.emplace(type, dynamic_cast<Transform*>(type->create().get()) != nullptr)
+                    .first;
+        }
+        if (known->second) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
 GameObject* BuildObject(const json& node, Transform* parent, BuildContext& context,
                         const std::string& parentPath) {
     if (!node.is_object()) {
@@ -502,7 +534,7 @@ GameObject* BuildObject(const json& node, Transform* parent, BuildContext& conte
         object = World::CloneDetached(*source);
         isInstance = true;
     } else {
-        object = World::NewObject(name);
+        object = World::NewObject(name, TransformTypeOf(node));
     }
     World::Attach(*object, parent, parent != nullptr ? nullptr : context.scene);
     if (parent == nullptr && context.templateRoot == nullptr && !context.isScene) {

@@ -1,0 +1,115 @@
+#include "UiFixture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawBuilder.h"
+
+namespace uitest {
+namespace {
+
+using namespace engine::ui;
+
+class DrawList : public UiFixture {
+  protected:
+    RectTransform* Box(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size,
+                       engine::Color color) {
+        RectTransform* rt = Pinned(NewRect(name, parent), {0, 0}, {0, 0}, at, size);
+        rt->pivot = {0, 0};
+        rt->gameObject()->AddComponent<Image>()->color = color;
+        return rt;
+    }
+};
+
+TEST_F(DrawList, QuadsSitWhereTheLayoutSaysWithGroupAlphaAndCanvasOrder) {
+    RectTransform* top = NewCanvas("Top", 5);
+    RectTransform* bottom = NewCanvas("Bottom", 0);
+    Box("Red", top, {10, 20}, {30, 40}, engine::Color(1, 0, 0, 1));
+    RectTransform* faded = Box("Blue", bottom, {0, 0}, {10, 10}, engine::Color(0, 0, 1, 0.5f));
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    bottom->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.8f;
+
+    const UiDrawList* list = UiSystem::BuildDrawList(800, 600);
+    ASSERT_EQ(list->vertices.size(), 8u);
+    ASSERT_EQ(list->commands.size(), 1u);  // same texture, no clipping: one batch
+    EXPECT_EQ(list->commands[0].indexCount, 12u);
+    // The lower canvas draws first; its alpha is 0.5 × 0.5 × 0.8 = 0.2.
+    EXPECT_EQ(list->vertices[0].rgba, PackColor(engine::Color(0, 0, 1, 0.2f)));
+    const UiVertex& corner = list->vertices[4];
+    EXPECT_FLOAT_EQ(corner.x, 10);
+    EXPECT_FLOAT_EQ(corner.y, 20);
+    EXPECT_FLOAT_EQ(list->vertices[6].x, 40);
+    EXPECT_FLOAT_EQ(list->vertices[6].y, 60);
+    EXPECT_EQ(corner.rgba, 0xFF0000FFu);
+
+    // A group at alpha 0 draws nothing below it.
+    bottom->gameObject()->GetComponent<CanvasGroup>()->alpha = 0;
+    EXPECT_EQ(UiSystem::BuildDrawList(800, 600)->vertices.size(), 4u);
+}
+
+TEST_F(DrawList, MasksClipTheirContentIntoSeparateCommands) {
+    RectTransform* canvas = NewCanvas("Canvas");
+    RectTransform* list = Box("List", canvas, {100, 100}, {200, 50}, engine::Color::white());
+    list->gameObject()->AddComponent<RectMask2D>();
+    Box("Item", list, {0, -20}, {200, 40}, engine::Color::gray());
+    Box("After", canvas, {0, 0}, {5, 5}, engine::Color::white());
+
+    const UiDrawList* drawn = UiSystem::BuildDrawList(800, 600);
+    // The list and its item share the mask's clip; what follows is unclipped.
+    ASSERT_EQ(drawn->commands.size(), 2u);
+    EXPECT_EQ(drawn->commands[0].indexCount, 12u);
+    const UiClipRect& clip = drawn->commands[0].clip;
+    EXPECT_EQ(clip.x, 100);
+    EXPECT_EQ(clip.y, 100);
+    EXPECT_EQ(clip.width, 200);
+    EXPECT_EQ(clip.height, 50);
+    EXPECT_EQ(drawn->commands[1].clip.width, 0);
+    // Hits obey the mask too: the item's part below the list is not there.
+    EXPECT_EQ(UiSystem::Raycast({150, 90}), nullptr);
+    EXPECT_EQ(UiSystem::Raycast({150, 110})->name(), "Item");
+}
+
+TEST_F(DrawList, TextIsMeasuredAndDrawnFromAGlyphAtlasWithoutAWindow) {
+    RectTransform* canvas = NewCanvas("Canvas");
+    canvas->gameObject()->AddComponent<CanvasScaler>()->scaleFactor = 2;
+    RectTransform* rt = Pinned(NewRect("Label", canvas), {0, 0}, {0, 0}, {0, 0}, {60, 100});
+    rt->pivot = {0, 0};
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->text = "Wave 12 incoming";
+    text->fontSize = 16;
+    float oneLine = text->preferredWidth();
+    EXPECT_GT(oneLine, 60);  // too wide for one line of 60 units
+    EXPECT_GT(text->preferredHeight(), 16 * 2);
+
+    const UiDrawList* list = UiSystem::BuildDrawList(800, 600);
+    ASSERT_EQ(list->textures.size(), 1u);
+    const UiTexture& atlas = *list->textures[0];
+    EXPECT_EQ(list->commands[0].texture, atlas.id);
+    EXPECT_EQ(text->glyphQuadCount(), 14u);  // letters and digits, no spaces
+    // Every glyph lies inside the label's 120 × 200 pixels, on at least two lines,
+    // and samples ink from the atlas.
+    float minY = 1e9f, maxY = -1e9f;
+    for (const UiVertex& v : list->vertices) {
+        EXPECT_GE(v.x, 0);
+        EXPECT_LE(v.x, 120);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_GT(maxY - minY, 32 * 1.5f);
+    EXPECT_LE(maxY, 200);
+    // The first glyph's quad samples a region of the atlas that holds ink.
+    const UiVertex& lo = list->vertices[0];
+    const UiVertex& hi = list->vertices[2];
+    int ink = 0;
+    for (int y = static_cast<int>(hi.v * atlas.height); y < static_cast<int>(lo.v * atlas.height);
+         ++y) {
+        for (int x = static_cast<int>(lo.u * atlas.width); x < static_cast<int>(hi.u * atlas.width);
+             ++x) {
+            ink += atlas.rgba[static_cast<std::size_t>((y * atlas.width + x) * 4 + 3)];
+        }
+    }
+    EXPECT_GT(ink, 0);
+}
+
+}  // namespace
+}  // namespace uitest
