@@ -17,6 +17,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/DebugOverlay.h"
 #include "platform/window/Window.h"
 
@@ -88,9 +89,16 @@ int RunWindow(const CommandLine& line) {
     }
     engine::Window& w = *window.value();
     engine::DebugOverlay overlay;
+    engine::ui::UiDrawList composed;
     renderer->SetOverlayProvider([&](int width, int height) -> const engine::ui::UiDrawList* {
+        const engine::ui::UiDrawList* interface =
+            engine::ui::UiSystem::BuildDrawList(width, height);
         if (!overlay.visible) {
-            return nullptr;
+            return interface;
+        }
+        composed.Clear();
+        if (interface != nullptr) {
+            composed.Append(*interface);
         }
         const auto& stats = renderer->stats();
         double ms = overlay.smoothedFrameTime() * 1000;
@@ -104,7 +112,8 @@ int RunWindow(const CommandLine& line) {
             "TIME SCALE " + engine::Format::Fixed(engine::Time::timeScale(), 2) +
                 (engine::Application::isPaused() ? "   PAUSED" : ""),
         };
-        return &overlay.Build(width, height, lines);
+        composed.Append(overlay.Build(width, height, lines));
+        return &composed;
     });
     engine::Engine::SetRenderHook([&] {
         renderer->Render(w.drawableWidth(), w.drawableHeight());
@@ -169,6 +178,8 @@ int RunScreenshot(const CommandLine& line) {
     }
     // Picking and overlays see the screenshot's size, not the hidden window's.
     engine::Screen::SetSize(line.windowWidth, line.windowHeight);
+    renderer->SetOverlayProvider(
+        [](int width, int height) { return engine::ui::UiSystem::BuildDrawList(width, height); });
     engine::Engine::SetRenderHook([&] { renderer->Render(line.windowWidth, line.windowHeight); });
     for (int i = 0; i < line.frames; ++i) {
         engine::Engine::Step(kScreenshotStep);

@@ -50,6 +50,29 @@ struct UiDrawList {
         commands.clear();
         textures.clear();
     }
+
+    // Draws `other` after everything already in this list.
+    void Append(const UiDrawList& other) {
+        const auto baseVertex = static_cast<std::uint32_t>(vertices.size());
+        const auto baseIndex = static_cast<std::uint32_t>(indices.size());
+        vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
+        for (std::uint32_t index : other.indices) {
+            indices.push_back(index + baseVertex);
+        }
+        for (UiDrawCommand command : other.commands) {
+            command.firstIndex += baseIndex;
+            commands.push_back(command);
+        }
+        for (const UiTexture* texture : other.textures) {
+            bool known = false;
+            for (const UiTexture* mine : textures) {
+                known = known || mine == texture;
+            }
+            if (!known) {
+                textures.push_back(texture);
+            }
+        }
+    }
 };
 
 }  // namespace engine::ui
