@@ -4,7 +4,4 @@ set -eu
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
 cmake --build --preset release --target rampart
-if [ "$#" -eq 0 ]; then
-  set -- --headless --scene Sandbox --seconds 10
-fi
 exec build/release/src/rampart "$@"
