@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/Application.h"
 #include "toolkit/OpenUrl.h"
 #include "toolkit/ToolkitFixture.h"
 
@@ -11,6 +12,11 @@ namespace {
 class OpenUrlTest : public toolkit_test::ToolkitTest {};
 
 TEST_F(OpenUrlTest, OnlyWebAndMailAddressesAreAccepted) {
+    std::vector<std::string> opened;
+    engine::Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
     const std::vector<std::pair<std::string, bool>> cases = {
         {"https://rampart.example.com/privacy", true},
         {"HTTP://rampart.example.com/", true},
@@ -31,6 +37,13 @@ TEST_F(OpenUrlTest, OnlyWebAndMailAddressesAreAccepted) {
             << url;
         EXPECT_NE(lines[0].text.find(url), std::string::npos) << url;
     }
+    EXPECT_EQ(opened.size(), 3u);
+    engine::Application::SetUrlOpener(nullptr);
+}
+
+TEST_F(OpenUrlTest, WithoutABrowserNothingClaimsToHaveOpened) {
+    engine::Application::SetUrlOpener(nullptr);
+    EXPECT_FALSE(sdk::OpenUrl("https://rampart.example.com/privacy"));
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ bool Application::OpenURL(const std::string& url) {
     State& state = TheState();
     state.opened.push_back(url);
     if (!state.opener) {
-        Debug::Log("OpenURL (no browser in this run): " + url);
-        return true;
+        // Headless runs have no browser: say so rather than claim it opened.
+        Debug::LogWarning("OpenURL: no browser in this run, not opened: " + url);
+        return false;
     }
     return state.opener(url);
 }
