@@ -59,6 +59,14 @@ class CombatFixture : public enginetest::EngineFixture {
         return unit;
     }
 
+    // A dormant template made in code, as a packaged one would load: in no
+    // scene, never woken, the source of pool clones.
+    static engine::GameObject* MakeTemplate(const std::string& name) {
+        engine::GameObject* object = engine::World::NewObject(name);
+        engine::World::PlaceAsRoot(*object, nullptr);
+        return object;
+    }
+
     static int CreepLayer() { return game::Rampart::GetLayerCreep(); }
     static int TowerLayer() { return game::Rampart::GetLayerTower(); }
     static engine::LayerMask CreepMask() { return engine::LayerMask::Of({CreepLayer()}); }
