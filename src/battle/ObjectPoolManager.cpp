@@ -111,17 +111,18 @@ int ObjectPoolManager::New(engine::GameObject* scaffold, int count) {
         engine::Debug::Log("NullReferenceException: obj unspecified");
         return -1;
     }
-    int id = GetPoolID(scaffold);
-    if (id >= 0) {
+    if (int id = GetPoolID(scaffold); id >= 0) {
         instance->poolList[static_cast<std::size_t>(id)].MatchObjectCount(count);
         return id;
     }
     Pool pool;
     pool.scaffold = scaffold;
     instance->poolList.push_back(pool);
-    // Pre-create after the pool is listed, so parked clones find their manager.
-    instance->poolList.back().MatchObjectCount(count);
-    return static_cast<int>(instance->poolList.size()) - 1;
+    // The id is taken first: the clones made next may list pools of their own
+    // (a shoot object pre-creates its effects when it wakes).
+    const int id = static_cast<int>(instance->poolList.size()) - 1;
+    instance->poolList[static_cast<std::size_t>(id)].MatchObjectCount(count);
+    return id;
 }
 
 int ObjectPoolManager::New(engine::Transform* scaffold, int count) {

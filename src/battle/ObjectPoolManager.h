@@ -5,6 +5,7 @@
 // it handed out. The battle control creates the manager at start-up; it and
 // every instance end with the scene.
 
+#include <deque>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -34,7 +35,9 @@ class ObjectPoolManager : public engine::Behaviour {
   public:
     static inline engine::Ref<ObjectPoolManager> instance;
 
-    std::vector<Pool> poolList;
+    // A deque, so that a pool stays where it is while a clone it is making
+    // (a shoot object pre-creating its effects) adds pools of its own.
+    std::deque<Pool> poolList;
 
     void Awake() override;
 

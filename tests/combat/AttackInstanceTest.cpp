@@ -30,6 +30,7 @@ class AttackTest : public combattest::CombatFixture {
         AttackInstance attack(source, target);
         attack.Process();
         EXPECT_EQ(engine::Random::ScriptRemaining(), 0u) << "draws left over";
+        engine::Random::ClearScript();
         return attack;
     }
     Unit* source = nullptr;
