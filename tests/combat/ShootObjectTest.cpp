@@ -142,9 +142,10 @@ TEST_F(ShootObjectTest, KillingShotShowsTheKillEffectWhereTheTargetWas) {
     engine::GameObject* boom = MakeTemplate("Boom");
     zap->destroyEffect = boom;
     auto* creep = MakeUnit("Creep", {0, 0, 5}, CreepLayer());
+    engine::Ref<Unit> alive(creep);
     Fire(zap, creep);
     engine::Engine::Advance(0.2);
-    EXPECT_TRUE(creep->destroyed);
+    EXPECT_FALSE(alive);  // not pooled: the kill destroys it
     game::Pool& booms =
         game::ObjectPoolManager::instance->poolList[game::ObjectPoolManager::GetPoolID(boom)];
     ASSERT_EQ(booms.activeList.size(), 1u);
