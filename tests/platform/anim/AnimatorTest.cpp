@@ -35,8 +35,8 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndPlaysStatesByName) {
 TEST_F(AnimatorTest, OverridesReplacePlaceholderClipsAndTheirLengths) {
     Animator* animator = Make();
     EXPECT_FLOAT_EQ(animator->GetClipLength("DummyAttack"), 0.5f);
-    animator->SetOverrides({{"DummyAttack", AnimationClip{"Swing", 0.8f}},
-                            {"DummyIdle", AnimationClip{}}});
+    animator->SetOverrides(
+        {{"DummyAttack", AnimationClip{"Swing", 0.8f}}, {"DummyIdle", AnimationClip{}}});
     EXPECT_FLOAT_EQ(animator->GetClipLength("DummyAttack"), 0.8f);
     // An empty replacement means the state has no clip at all.
     EXPECT_EQ(animator->ResolveClip("DummyIdle"), nullptr);
