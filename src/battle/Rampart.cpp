@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/UnitTower.h"
 #include "combat/Unit.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -70,6 +71,25 @@ void Rampart::InitDB() {
     // that order, once their content types exist; until then they stay empty.
 }
 
+std::vector<UnitTower*> Rampart::GetTowerDBList() {
+    std::vector<UnitTower*> towers;
+    for (const engine::Ref<UnitTower>& ref : towerDBList) {
+        if (UnitTower* tower = ref.get()) {
+            towers.push_back(tower);
+        }
+    }
+    return towers;
+}
+
+UnitTower* Rampart::GetDBTower(int scaffoldID) {
+    for (const engine::Ref<UnitTower>& ref : towerDBList) {
+        if (UnitTower* tower = ref.get(); tower != nullptr && tower->scaffoldID == scaffoldID) {
+            return tower;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float range,
                                            engine::LayerMask mask) {
     std::vector<Unit*> units;
@@ -126,6 +146,7 @@ std::size_t Rampart::HandlerCount() {
 
 void Rampart::Reset() {
     ClearAllEvents();
+    towerDBList.clear();
     init = false;
 }
 

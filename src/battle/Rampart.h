@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Object.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerMask.h"
 
@@ -140,11 +141,18 @@ class Rampart {
     static void OnPerkPoint() { onPerkPointE.Raise(); }
 
     // ---- content databases ----
+    // Tower templates, in database order; empty until the tower database loads.
+    static inline std::vector<engine::Ref<UnitTower>> towerDBList;
     // Set once the databases have been loaded in this process.
     static inline bool init = false;
     // Loads the databases once per process, in the order towers, abilities,
     // perks, first-person weapons.
     static void InitDB();
+
+    // A new list holding the database's entries (the entries themselves are shared).
+    static std::vector<UnitTower*> GetTowerDBList();
+    // The first tower template with the id, or nullptr.
+    static UnitTower* GetDBTower(int scaffoldID);
 
     // ---- queries ----
     // Live units whose collider touches the sphere and whose own position lies
@@ -159,7 +167,7 @@ class Rampart {
     static bool IsTouchStarting(int pointerID);
     static bool IsTouchEnding(int pointerID);
 
-    // Back to a fresh process: no handlers, databases not loaded (test fixtures).
+    // Back to a fresh process: no handlers, databases empty and not loaded (test fixtures).
     static void Reset();
 
     // Removes every handler of every event.

@@ -169,6 +169,19 @@ TEST_F(GameControlTest, UnitsInRangeHonourTheMinimumRangeAndSkipTheDestroyed) {
               (std::vector<game::Unit*>{far}));
 }
 
+TEST_F(GameControlTest, TowerDatabaseHandsOutNewListsOfSharedEntries) {
+    auto* gun = MakeUnit<game::UnitTower>("Gun", {0, 0, 0}, TowerLayer());
+    auto* beam = MakeUnit<game::UnitTower>("Beam", {2, 0, 0}, TowerLayer());
+    gun->scaffoldID = 0;
+    beam->scaffoldID = 4;
+    Rampart::towerDBList = {gun, beam};
+    std::vector<game::UnitTower*> copy = Rampart::GetTowerDBList();
+    copy.pop_back();
+    EXPECT_EQ(Rampart::GetTowerDBList().size(), 2u);
+    EXPECT_EQ(Rampart::GetDBTower(4), beam);
+    EXPECT_EQ(Rampart::GetDBTower(2), nullptr);
+}
+
 TEST_F(GameControlTest, TouchQueriesReadTheFingerById) {
     engine::InputFeed::TouchDown(3, {100, 200});
     Frame();
