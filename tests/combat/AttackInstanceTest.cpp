@@ -55,15 +55,15 @@ TEST_F(AttackTest, HitChanceLessDodgeDecidesAMiss) {
     }
 }
 
-TEST_F(AttackTest, SourceWithoutHitChanceIsWarnedAboutAndMisses) {
+TEST_F(AttackTest, SourceWithoutHitChanceIsWarnedAboutAndMissesAllButAZeroDraw) {
     Quiet();
     engine::LogCapture log;
     source->stats[0].hit = 0;
-    AttackInstance attack = Roll({0.0});
+    EXPECT_TRUE(Roll({0.01}).missed);
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Warning,
                      "Attacking unit (unit) has default hitChance of 0%, is this intended?"));
-    EXPECT_FALSE(attack.missed);  // a draw of exactly 0 equals the chance and hits
+    EXPECT_FALSE(Roll({0, 0, 0.99, 0.99, 0.99}).missed);  // a draw equal to the chance hits
 }
 
 TEST_F(AttackTest, ShieldTakesDamageFirstUnlessPierced) {
