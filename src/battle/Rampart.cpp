@@ -1,0 +1,153 @@
+#include "battle/Rampart.h"
+
+#include <set>
+
+#include "battle/UnitTower.h"
+#include "combat/Unit.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace game {
+
+namespace {
+
+template <class F>
+void ForEachEvent(F&& f) {
+    f(Rampart::onGameMessageE);
+    f(Rampart::onLifeE);
+    f(Rampart::onFastForwardE);
+    f(Rampart::onGameOverE);
+    f(Rampart::onNewWaveE);
+    f(Rampart::onWaveClearedE);
+    f(Rampart::onEnableSpawnE);
+    f(Rampart::onSpawnTimerE);
+    f(Rampart::onResourceE);
+    f(Rampart::onDragNDropE);
+    f(Rampart::onNewBuildableTowerE);
+    f(Rampart::onUnitDamagedE);
+    f(Rampart::onCreepDestroyedE);
+    f(Rampart::onCreepDestinationE);
+    f(Rampart::onTowerConstructingE);
+    f(Rampart::onTowerConstructedE);
+    f(Rampart::onTowerUpgradingE);
+    f(Rampart::onTowerUpgradedE);
+    f(Rampart::onTowerSoldE);
+    f(Rampart::onTowerDestroyedE);
+    f(Rampart::onNewAbilityE);
+    f(Rampart::onAbilityActivatedE);
+    f(Rampart::onAbilitySelectingTargetE);
+    f(Rampart::onAbilityReadyE);
+    f(Rampart::onEnergyFullE);
+    f(Rampart::onFPSModeE);
+    f(Rampart::onFPSShootE);
+    f(Rampart::onFPSReloadE);
+    f(Rampart::onFPSSwitchWeaponE);
+    f(Rampart::onFPSSwitchCameraE);
+    f(Rampart::onPerkPurchasedE);
+    f(Rampart::onPerkPointE);
+}
+
+// The first touch of the frame with this finger id, if any.
+bool FindTouch(int pointerID, engine::Touch& found) {
+    for (int i = 0; i < engine::Input::touchCount(); ++i) {
+        engine::Touch touch = engine::Input::GetTouch(i);
+        if (touch.fingerId == pointerID) {
+            found = touch;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Rampart::InitDB() {
+    if (init) {
+        return;
+    }
+    init = true;
+    // The tower, ability, perk and first-person weapon databases load here, in
+    // that order, once their content types exist; until then they stay empty.
+}
+
+std::vector<UnitTower*> Rampart::GetTowerDBList() {
+    std::vector<UnitTower*> towers;
+    for (const engine::Ref<UnitTower>& ref : towerDBList) {
+        if (UnitTower* tower = ref.get()) {
+            towers.push_back(tower);
+        }
+    }
+    return towers;
+}
+
+UnitTower* Rampart::GetDBTower(int scaffoldID) {
+    for (const engine::Ref<UnitTower>& ref : towerDBList) {
+        if (UnitTower* tower = ref.get(); tower != nullptr && tower->scaffoldID == scaffoldID) {
+            return tower;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float range,
+                                           engine::LayerMask mask) {
+    std::vector<Unit*> units;
+    for (engine::Collider* collider : engine::Physics::OverlapSphere(pos, range, mask)) {
+        Unit* unit = collider->gameObject()->GetComponent<Unit>();
+        if (unit == nullptr || unit->destroyed) {
+            continue;
+        }
+        if (engine::Vector3::Distance(pos, unit->transform()->position()) <= range) {
+            units.push_back(unit);
+        }
+    }
+    return units;
+}
+
+std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float range, float minRange,
+                                           engine::LayerMask mask) {
+    std::vector<Unit*> units = GetUnitInRange(pos, range, mask);
+    if (minRange > 0) {
+        std::erase_if(units, [&](Unit* unit) {
+            return engine::Vector3::Distance(pos, unit->transform()->position()) <= minRange;
+        });
+    }
+    return units;
+}
+
+engine::Vector3 Rampart::GetTouchPosition(int pointerID) {
+    engine::Touch touch;
+    if (FindTouch(pointerID, touch)) {
+        return engine::Vector3(touch.position.x, touch.position.y, 0);
+    }
+    return engine::Vector3::zero();
+}
+
+bool Rampart::IsTouchStarting(int pointerID) {
+    engine::Touch touch;
+    return FindTouch(pointerID, touch) && touch.phase == engine::TouchPhase::Began;
+}
+
+bool Rampart::IsTouchEnding(int pointerID) {
+    engine::Touch touch;
+    return FindTouch(pointerID, touch) && touch.phase == engine::TouchPhase::Ended;
+}
+
+void Rampart::ClearAllEvents() {
+    ForEachEvent([](auto& event) { event.Clear(); });
+}
+
+std::size_t Rampart::HandlerCount() {
+    std::size_t count = 0;
+    ForEachEvent([&](auto& event) { count += event.Count(); });
+    return count;
+}
+
+void Rampart::Reset() {
+    ClearAllEvents();
+    towerDBList.clear();
+    init = false;
+}
+
+}  // namespace game
