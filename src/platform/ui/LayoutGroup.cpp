@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/ui/LayoutElement.h"
 
 namespace engine::ui {
 
@@ -14,7 +15,8 @@ void LayoutGroup::Arrange(RectTransform& self) {
     std::vector<RectTransform*> children;
     for (Transform* child : self.children()) {
         if (child->gameObject()->activeSelf()) {
-            if (auto* rt = dynamic_cast<RectTransform*>(child)) {
+            auto* rt = dynamic_cast<RectTransform*>(child);
+            if (rt != nullptr && !LayoutElement::IsIgnored(*rt)) {
                 children.push_back(rt);
             }
         }

@@ -20,7 +20,8 @@ struct RectOffset {
     }
 };
 
-// Places the active children of its rectangle. The layout pass calls
+// Places the active children of its rectangle (except those whose
+// LayoutElement asks to be ignored). The layout pass calls
 // Arrange once the group's own rectangle is known, before the children are
 // placed; the group pins each child to its parent's top-left corner and sets
 // its anchored position and size.
