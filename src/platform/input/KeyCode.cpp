@@ -9,12 +9,12 @@ namespace {
 
 // In KeyCode order.
 constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
-    "escape", "space", "return",     "backspace", "tab", "delete", "left", "right",
-    "up",     "down",  "left shift", "left ctrl", "a",   "b",      "c",    "d",
-    "e",      "f",     "g",          "h",         "i",   "j",      "k",    "l",
-    "m",      "n",     "o",          "p",         "q",   "r",      "s",    "t",
-    "u",      "v",     "w",          "x",         "y",   "z",      "0",    "1",
-    "2",      "3",     "4",          "5",         "6",   "7",      "8",    "9",
+    "escape", "space",      "return",    "backspace", "tab", "delete", "left", "right", "up",
+    "down",   "left shift", "left ctrl", "a",         "b",   "c",      "d",    "e",     "f",
+    "g",      "h",          "i",         "j",         "k",   "l",      "m",    "n",     "o",
+    "p",      "q",          "r",         "s",         "t",   "u",      "v",    "w",     "x",
+    "y",      "z",          "0",         "1",         "2",   "3",      "4",    "5",     "6",
+    "7",      "8",          "9",         "home",      "end",
 };
 
 bool EqualsIgnoringCase(std::string_view name, std::string_view lowerCase) {

@@ -7,7 +7,7 @@ namespace engine {
 
 // The keys the game reads. Names (KeyCodeName) are lower case: "escape",
 // "space", "return", "backspace", "tab", "delete", "left", "right", "up",
-// "down", "left shift", "left ctrl", "a" … "z", "0" … "9".
+// "down", "left shift", "left ctrl", "a" … "z", "0" … "9", "home", "end".
 enum class KeyCode {
     Escape,
     Space,
@@ -57,9 +57,11 @@ enum class KeyCode {
     Alpha7,
     Alpha8,
     Alpha9,
+    Home,
+    End,
 };
 
-inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Alpha9) + 1;
+inline constexpr int kKeyCodeCount = static_cast<int>(KeyCode::End) + 1;
 
 // The key with this name, ignoring case ("Escape", "LEFT SHIFT"); none for unknown names.
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);

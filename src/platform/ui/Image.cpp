@@ -1,6 +1,9 @@
 #include "platform/ui/Image.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/SpriteCache.h"
@@ -18,6 +21,7 @@ void Image::Fields(FieldVisitor& visitor) {
     visitor.Field("fillMethod", fillMethod);
     visitor.Field("fillOrigin", fillOrigin);
     visitor.Field("fillAmount", fillAmount);
+    visitor.Field("fillClockwise", fillClockwise);
 }
 
 void Image::Populate(UiDrawBuilder& builder, float alpha) {
@@ -47,6 +51,10 @@ void Image::Populate(UiDrawBuilder& builder, float alpha) {
         if (amount <= 0) {
             return;
         }
+        if (fillMethod == FillMethod::Radial360) {
+            AddRadial(builder, world, uv, texture, rgba, amount);
+            return;
+        }
         if (fillMethod == FillMethod::Horizontal) {
             float cut = world.width * amount;
             float du = (uv.u1 - uv.u0) * amount;
@@ -72,6 +80,77 @@ void Image::Populate(UiDrawBuilder& builder, float alpha) {
         }
     }
     builder.AddQuad(world, uv, rgba, texture);
+}
+
+namespace {
+
+constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
+
+// A point on the edge of the square [-1, 1]² in the direction of `degrees`
+// (counter-clockwise from +x). Angles are measured in this square rather than
+// in the rectangle, so a quarter fill always ends at an edge's midpoint
+// whatever the image's aspect.
+Vector2 SquareEdgePoint(float degrees) {
+    float radians = degrees * kRadiansPerDegree;
+    float x = std::cos(radians);
+    float y = std::sin(radians);
+    float reach = std::max(std::abs(x), std::abs(y));
+    return {x / reach, y / reach};
+}
+
+// The square's corner at `degrees`, one of 45° + k × 90°, exactly.
+Vector2 SquareCorner(float degrees) {
+    float radians = degrees * kRadiansPerDegree;
+    return {std::cos(radians) > 0 ? 1.0f : -1.0f, std::sin(radians) > 0 ? 1.0f : -1.0f};
+}
+
+}  // namespace
+
+// A fan of triangles from the centre: the sweep's start point, every corner it
+// passes and its end point, each consecutive pair on one edge, so the fan
+// covers exactly the swept part of the rectangle.
+void Image::AddRadial(UiDrawBuilder& builder, const Rect& world, const UvRect& uv,
+                      const UiTexture* texture, std::uint32_t rgba, float amount) {
+    constexpr std::array<float, 4> kOriginDegrees = {-90, 0, 90, 180};  // bottom, right, top, left
+    const float start = kOriginDegrees[static_cast<std::size_t>(std::clamp(fillOrigin, 0, 3))];
+    const float turn = fillClockwise ? -1.0f : 1.0f;
+    const float sweep = 360.0f * amount;
+
+    std::vector<Vector2> edge{SquareEdgePoint(start)};
+    // Corners sit at 45° + k × 90°; walk them in the sweep's direction, the
+    // next one strictly past the current angle each time.
+    float travelled = 0;
+    float at = start;
+    while (true) {
+        float k = (at - 45.0f) / 90.0f;
+        float corner = (fillClockwise ? std::ceil(k) - 1.0f : std::floor(k) + 1.0f) * 90.0f + 45.0f;
+        float step = std::abs(corner - at);
+        if (travelled + step >= sweep) {
+            break;
+        }
+        travelled += step;
+        at = corner;
+        edge.push_back(SquareCorner(at));
+    }
+    edge.push_back(SquareEdgePoint(start + turn * sweep));
+
+    auto vertex = [&](Vector2 n) {
+        float fx = (n.x + 1) * 0.5f;
+        float fy = (n.y + 1) * 0.5f;
+        // v runs downwards in the texture, y upwards on screen.
+        return UiVertex{world.x + fx * world.width, world.y + fy * world.height,
+                        uv.u0 + fx * (uv.u1 - uv.u0), uv.v1 - fy * (uv.v1 - uv.v0), rgba};
+    };
+    const UiVertex centre = vertex({0, 0});
+    for (std::size_t i = 0; i + 1 < edge.size(); ++i) {
+        UiVertex a = vertex(edge[i]);
+        UiVertex b = vertex(edge[i + 1]);
+        if (fillClockwise) {
+            builder.AddTriangle(centre, b, a, texture);
+        } else {
+            builder.AddTriangle(centre, a, b, texture);
+        }
+    }
 }
 
 void Image::AddSliced(UiDrawBuilder& builder, const Rect& world, const UvRect& uv,

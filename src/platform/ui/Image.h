@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 enum class ImageType { Simple, Sliced, Filled };
-enum class FillMethod { Horizontal, Vertical };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // A coloured rectangle, optionally textured with a sprite: a PNG under the
 // asset folder, or a region of one (an atlas). Sliced images keep their
@@ -30,13 +30,20 @@ class Image : public Graphic {
     // Slice borders in sprite pixels: left, bottom, right, top.
     Vector4 border = {0, 0, 0, 0};
     FillMethod fillMethod = FillMethod::Horizontal;
-    // 0 fills from the left (or bottom), 1 from the right (or top).
+    // Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 from
+    // the bottom, 1 from the top. Radial360: the edge the sweep starts from,
+    // 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     float fillAmount = 1.0f;
+    // Radial360 only: the sweep turns clockwise on screen (a cooldown overlay
+    // that empties as `fillAmount` falls), or counter-clockwise.
+    bool fillClockwise = true;
 
     void Populate(UiDrawBuilder& builder, float alpha) override;
 
   private:
+    void AddRadial(UiDrawBuilder& builder, const Rect& world, const UvRect& uv,
+                   const UiTexture* texture, std::uint32_t rgba, float amount);
     void AddSliced(UiDrawBuilder& builder, const Rect& world, const UvRect& uv,
                    const UiTexture& texture, std::uint32_t rgba);
 };
@@ -44,4 +51,4 @@ class Image : public Graphic {
 }  // namespace engine::ui
 
 ENGINE_ENUM(engine::ui::ImageType, {"Simple", 0}, {"Sliced", 1}, {"Filled", 2})
-ENGINE_ENUM(engine::ui::FillMethod, {"Horizontal", 0}, {"Vertical", 1})
+ENGINE_ENUM(engine::ui::FillMethod, {"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2})

@@ -178,6 +178,14 @@ void InputField::Update() {
         ++caret_;
         caretClock_ = 0;
     }
+    if (Input::GetKeyDown(KeyCode::Home)) {
+        caret_ = 0;
+        caretClock_ = 0;
+    }
+    if (Input::GetKeyDown(KeyCode::End)) {
+        caret_ = CodePointCount(text_);
+        caretClock_ = 0;
+    }
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
         UiSystem::SetSelectedGameObject(nullptr);
     }

@@ -12,9 +12,9 @@ namespace engine::ui {
 enum class ContentType { Standard, Password, IntegerNumber, EmailAddress };
 
 // A one-line text entry. A press focuses it; while focused it takes typed
-// text, Backspace, Delete and the left and right arrows, and ends editing on
-// Return or Escape, or when focus moves elsewhere (onEndEdit then runs
-// with the text). The label shows the text, or for passwords one asterisk per
+// text, Backspace, Delete, the left and right arrows, Home and End, and ends
+// editing on Return or Escape, or when focus moves elsewhere (onEndEdit then
+// runs with the text). The label shows the text, or for passwords one asterisk per
 // character and never the text itself; the placeholder shows while empty.
 class InputField : public Selectable {
     ENGINE_COMPONENT(InputField)

@@ -101,10 +101,13 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    Font* face = Font::Get(font, fontSize);
     RectTransform* rt = rectTransform();
-    float wrapWidth =
-        horizontalOverflow == HorizontalWrapMode::Wrap && rt != nullptr ? rt->rect().width : 0;
+    return preferredHeight(rt != nullptr ? rt->rect().width : 0);
+}
+
+float Text::preferredHeight(float width) const {
+    Font* face = Font::Get(font, fontSize);
+    float wrapWidth = horizontalOverflow == HorizontalWrapMode::Wrap ? width : 0;
     std::size_t lines = BreakLines(*face, text, wrapWidth).size();
     return static_cast<float>(lines) * face->lineHeight() * lineSpacing;
 }

@@ -34,9 +34,11 @@ class Text : public Graphic {
     float lineSpacing = 1.0f;
 
     // Size the text needs at its font size, in local units: the widest line
-    // without wrapping, and the height of its lines wrapped to the rectangle.
+    // without wrapping, and the height of its lines wrapped to the rectangle
+    // (or to `width`, for a layout that is about to give the label that width).
     float preferredWidth() const;
     float preferredHeight() const;
+    float preferredHeight(float width) const;
 
     void Populate(UiDrawBuilder& builder, float alpha) override;
 

@@ -27,7 +27,6 @@ bool SameClip(const UiClipRect& a, const UiClipRect& b) {
 
 void UiDrawBuilder::AddQuad(const Rect& screen, const UvRect& uv, std::uint32_t rgba,
                             const UiTexture* texture) {
-    std::uint32_t textureId = texture != nullptr ? texture->id : 0;
     auto base = static_cast<std::uint32_t>(list_->vertices.size());
     // Counter-clockwise from the bottom-left; the texture's v runs downwards.
     list_->vertices.push_back({screen.xMin(), screen.yMin(), uv.u0, uv.v1, rgba});
@@ -38,14 +37,29 @@ void UiDrawBuilder::AddQuad(const Rect& screen, const UvRect& uv, std::uint32_t 
     list_->indices.insert(list_->indices.end(),
                           {base, base + 1, base + 2, base, base + 2, base + 3});
     ++quads_;
+    Extend(texture, first, 6);
+}
+
+void UiDrawBuilder::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c,
+                                const UiTexture* texture) {
+    auto base = static_cast<std::uint32_t>(list_->vertices.size());
+    list_->vertices.insert(list_->vertices.end(), {a, b, c});
+    auto first = static_cast<std::uint32_t>(list_->indices.size());
+    list_->indices.insert(list_->indices.end(), {base, base + 1, base + 2});
+    Extend(texture, first, 3);
+}
+
+void UiDrawBuilder::Extend(const UiTexture* texture, std::uint32_t firstIndex,
+                           std::uint32_t indexCount) {
+    std::uint32_t textureId = texture != nullptr ? texture->id : 0;
     if (!list_->commands.empty()) {
         UiDrawCommand& last = list_->commands.back();
         if (last.texture == textureId && SameClip(last.clip, clip_)) {
-            last.indexCount += 6;
+            last.indexCount += indexCount;
             return;
         }
     }
-    list_->commands.push_back({textureId, first, 6, clip_});
+    list_->commands.push_back({textureId, firstIndex, indexCount, clip_});
     if (texture != nullptr && std::find(list_->textures.begin(), list_->textures.end(), texture) ==
                                   list_->textures.end()) {
         list_->textures.push_back(texture);

@@ -27,9 +27,16 @@ class UiDrawBuilder {
     // A quad in screen pixels (origin bottom-left).
     void AddQuad(const Rect& screen, const UvRect& uv, std::uint32_t rgba,
                  const UiTexture* texture);
+    // One triangle of vertices in screen pixels, counter-clockwise.
+    void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c,
+                     const UiTexture* texture);
     std::size_t quadCount() const { return quads_; }
 
   private:
+    // Extends the last command by the indices just added, or starts a new one
+    // when the texture or the clip rectangle changes.
+    void Extend(const UiTexture* texture, std::uint32_t firstIndex, std::uint32_t indexCount);
+
     UiDrawList* list_ = nullptr;
     UiClipRect clip_;
     std::size_t quads_ = 0;

@@ -57,6 +57,10 @@ std::optional<KeyCode> SdlInput::MapKey(SDL_Keycode key) {
             return KeyCode::LeftShift;
         case SDLK_LCTRL:
             return KeyCode::LeftControl;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
         default:
             return std::nullopt;
     }

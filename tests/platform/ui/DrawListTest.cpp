@@ -69,6 +69,76 @@ TEST_F(DrawList, MasksClipTheirContentIntoSeparateCommands) {
     EXPECT_EQ(UiSystem::Raycast({150, 110})->name(), "Item");
 }
 
+// Twice the signed area of a triangle: positive when counter-clockwise.
+float Cross(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+TEST_F(DrawList, RadialFillSweepsAFanOfTrianglesFromItsOrigin) {
+    struct Case {
+        float amount;
+        int origin;
+        bool clockwise;
+        std::size_t triangles;
+        float area;
+        Vector2 covered, uncovered;  // points inside the 100 × 60 image
+    };
+    const Case cases[] = {
+        {0, 0, true, 0, 0, {-1, -1}, {50, 30}},
+        // From the bottom, clockwise on screen: the lower-left quarter first.
+        {0.125f, 0, true, 1, 750, {30, 5}, {5, 25}},
+        {0.25f, 0, true, 2, 1500, {10, 10}, {90, 10}},
+        {0.5f, 0, true, 3, 3000, {10, 50}, {90, 50}},
+        {1, 0, true, 5, 6000, {90, 10}, {-1, -1}},
+        // Counter-clockwise from the bottom takes the lower-right quarter;
+        // clockwise from the top the upper-right one.
+        {0.25f, 0, false, 2, 1500, {90, 10}, {10, 10}},
+        {0.25f, 2, true, 2, 1500, {90, 50}, {10, 50}},
+    };
+    RectTransform* canvas = NewCanvas("Canvas");
+    RectTransform* rt = Pinned(NewRect("Cooldown", canvas), {0, 0}, {0, 0}, {0, 0}, {100, 60});
+    rt->pivot = {0, 0};
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->imageType = ImageType::Filled;
+    image->fillMethod = FillMethod::Radial360;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fill " << c.amount << " origin " << c.origin
+                                        << (c.clockwise ? " clockwise" : " counter-clockwise"));
+        image->fillAmount = c.amount;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        const UiDrawList* list = UiSystem::BuildDrawList(800, 600);
+        ASSERT_EQ(list->indices.size(), 3 * c.triangles);
+        float area = 0;
+        bool covered = false, uncovered = false;
+        for (std::size_t t = 0; t < c.triangles; ++t) {
+            const UiVertex& a = list->vertices[list->indices[3 * t]];
+            const UiVertex& b = list->vertices[list->indices[3 * t + 1]];
+            const UiVertex& d = list->vertices[list->indices[3 * t + 2]];
+            // Every triangle fans out from the centre, inside the image, and
+            // winds like the quads do.
+            EXPECT_FLOAT_EQ(a.x, 50);
+            EXPECT_FLOAT_EQ(a.y, 30);
+            for (const UiVertex* v : {&b, &d}) {
+                EXPECT_NEAR(v->u, v->x / 100, 1e-5f);
+                EXPECT_NEAR(v->v, 1 - v->y / 60, 1e-5f);
+                EXPECT_TRUE(v->x > -1e-3f && v->x < 100.001f && v->y > -1e-3f && v->y < 60.001f);
+            }
+            EXPECT_GT(Cross(a, b, d), 0);
+            area += Cross(a, b, d) / 2;
+            auto inside = [&](Vector2 p) {
+                UiVertex q{p.x, p.y};
+                return Cross(a, b, q) >= 0 && Cross(b, d, q) >= 0 && Cross(d, a, q) >= 0;
+            };
+            covered = covered || inside(c.covered);
+            uncovered = uncovered || inside(c.uncovered);
+        }
+        EXPECT_NEAR(area, c.area, 0.05f);
+        EXPECT_EQ(covered, c.triangles > 0);
+        EXPECT_FALSE(uncovered);
+    }
+}
+
 TEST_F(DrawList, TextIsMeasuredAndDrawnFromAGlyphAtlasWithoutAWindow) {
     RectTransform* canvas = NewCanvas("Canvas");
     canvas->gameObject()->AddComponent<CanvasScaler>()->scaleFactor = 2;

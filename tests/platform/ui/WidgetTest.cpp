@@ -72,6 +72,35 @@ TEST_F(Widgets, PasswordFieldShowsNoCharacterOfItsText) {
     EXPECT_EQ(ended, "sécret1");
 }
 
+TEST_F(Widgets, InputFieldCaretKeysMoveWhereTypingGoes) {
+    RectTransform* rt = Widget("Name", {0, 0}, {200, 30});
+    auto* field = rt->gameObject()->AddComponent<InputField>();
+    field->textComponent = NewRect("Text", rt)->gameObject()->AddComponent<Text>();
+    Click({10, 10});
+    ASSERT_TRUE(field->isFocused());
+    auto tap = [](engine::KeyCode key) {
+        InputFeed::PressKey(key);
+        Frame();
+        InputFeed::ReleaseKey(key);
+    };
+    auto type = [](const std::string& typed) {
+        InputFeed::TypeText(typed);
+        Frame();
+    };
+    type("éte");
+    tap(engine::KeyCode::Home);
+    EXPECT_EQ(field->caretPosition(), 0u);
+    type("b");
+    tap(engine::KeyCode::RightArrow);
+    tap(engine::KeyCode::End);
+    EXPECT_EQ(field->caretPosition(), 4u);
+    type("!");
+    tap(engine::KeyCode::Home);
+    tap(engine::KeyCode::Delete);
+    EXPECT_EQ(field->text(), "éte!");
+    EXPECT_EQ(field->caretPosition(), 0u);
+}
+
 TEST_F(Widgets, DropdownSelectionFiresOnceAndClosesTheList) {
     RectTransform* rt = Widget("Dropdown", {100, 400}, {160, 30});
     RectTransform* caption = NewRect("Label", rt);
