@@ -40,7 +40,3 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 };
 
 }  // namespace engine::ui
-
-// The two concrete groups come with their base (see LayoutGroup.h).
-#include "platform/ui/HorizontalLayoutGroup.h"
-#include "platform/ui/VerticalLayoutGroup.h"

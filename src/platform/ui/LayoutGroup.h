@@ -44,8 +44,3 @@ class LayoutGroup : public Behaviour {
 };
 
 }  // namespace engine::ui
-
-// The layout groups are one family: including this header, or any group's,
-// gives every group, so code that arranges children names one header.
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"

@@ -1,4 +1,6 @@
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 #include "UiFixture.h"
 #include "platform/ui/LayoutGroup.h"

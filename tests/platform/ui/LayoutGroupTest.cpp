@@ -1,4 +1,6 @@
-#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 #include "UiFixture.h"
 
