@@ -3,12 +3,14 @@
 // 1280 x 720 with shadows, with and without multisampling. Reported per
 // frame, with fps and the draw calls. BM_RenderBattlePasses waits after each
 // pass to show where a frame's time goes (its total is a little higher than
-// the plain run's, since the waits stall the pipeline).
+// the plain run's, since the waits stall the pipeline). allThreadsCpuMs is
+// the CPU time per frame summed over every thread.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "platform/data/Assets.h"
@@ -18,6 +20,15 @@
 #include "platform/window/Window.h"
 
 namespace {
+
+// CPU time of every thread of the process: a CPU renderer's worker threads
+// included, so it shows the work a frame costs even when other programs
+// share the machine and stretch the wall-clock time.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 void RunBattle(benchmark::State& state, bool passTiming) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -47,6 +58,7 @@ void RunBattle(benchmark::State& state, bool passTiming) {
     r.Render(1280, 720);  // uploads meshes and textures outside the timing
     glFinish();
     engine::Renderer::Stats sum;
+    const double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         engine::Engine::Step(1.0 / 60.0);
         r.Render(1280, 720);
@@ -57,6 +69,8 @@ void RunBattle(benchmark::State& state, bool passTiming) {
         sum.resolveMs += r.stats().resolveMs;
         sum.overlayMs += r.stats().overlayMs;
     }
+    state.counters["allThreadsCpuMs"] =
+        (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = r.stats().drawCalls;
@@ -76,7 +90,7 @@ void RunBattle(benchmark::State& state, bool passTiming) {
 void BM_RenderBattle(benchmark::State& state) {
     RunBattle(state, false);
 }
-BENCHMARK(BM_RenderBattle)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBattle)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderBattlePasses(benchmark::State& state) {
     RunBattle(state, true);

@@ -606,6 +606,10 @@ namespace {
 // two outlines differ by less than a pixel.
 constexpr float kLowDetailPixels = 14;
 
+// Casters whose bounding sphere has a smaller radius than this many shadow
+// map texels cast no shadow.
+constexpr float kSmallestCasterTexels = 4;
+
 // The camera the frame's level of detail and shadows follow.
 Camera* DetailCamera() {
     if (Camera* camera = Camera::main()) {
@@ -638,6 +642,12 @@ void Renderer::Impl::CollectMeshes() {
         focalPixels = static_cast<float>(height) * 0.5f /
                       std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
     }
+    // Objects whose shadow would cover only a few texels of the shadow map
+    // (a creep's head, a bolt) cast none: a blot that small does not read as
+    // a shadow, and each caster costs the shadow pass as much as a large one.
+    const float shadowTexel =
+        2 * RenderSettings::Current().shadowDistance / static_cast<float>(kShadowSize);
+    const float smallestCaster = kSmallestCasterTexels * shadowTexel;
     std::map<BatchKey, std::size_t> batchOf;
     std::map<const Mesh*, std::size_t> casterOf;
     for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
@@ -651,9 +661,9 @@ void Renderer::Impl::CollectMeshes() {
         const Material& material = renderer->material();
         const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
         const Mesh* low = MeshLibrary::GetLowDetail(renderer->mesh);
+        const MeshBounds& bounds = BoundsOf(*mesh);
+        const float radius = bounds.radius * LargestScale(model);
         if (low != mesh && focalPixels > 0) {
-            const MeshBounds& bounds = BoundsOf(*mesh);
-            float radius = bounds.radius * LargestScale(model);
             float distance = (model.MultiplyPoint(bounds.center) - eye).magnitude();
             if (radius * focalPixels < kLowDetailPixels * std::max(distance, 1e-3f)) {
                 mesh = low;
@@ -671,7 +681,7 @@ void Renderer::Impl::CollectMeshes() {
             opaque.push_back(Batch{key, {}, 0});
         }
         opaque[it->second].instances.push_back(instance);
-        if (renderer->castShadows) {
+        if (renderer->castShadows && radius >= smallestCaster) {
             auto [at, newCaster] = casterOf.emplace(low, casters.size());
             if (newCaster) {
                 casters.push_back(ShadowBatch{low, {}, 0});
