@@ -23,6 +23,9 @@ class Mesh {
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;
+    // Encloses a volume (every edge shared by two triangles facing away from
+    // each other), so its back faces are never seen. Unknown for mesh files.
+    bool closed = false;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     // Minimum and maximum corners of the vertices (zero for an empty mesh).

@@ -15,9 +15,18 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments =
-    12;                    // around round shapes: enough at battle distance, cheap on CPU renderers
-constexpr int kRings = 8;  // from pole to pole of a sphere
+// How finely round shapes are cut. The full detail is enough at battle
+// distance; the low one is for objects a few pixels across and for shadow
+// casters, where CPU renderers pay for every vertex and triangle.
+struct Detail {
+    int segments;  // around the axis
+    int rings;     // from pole to pole of a sphere (even)
+};
+constexpr Detail kFullDetail{12, 8};
+constexpr Detail kLowDetail{8, 4};
+
+// The name under which the low-detail copy of a primitive is kept.
+constexpr std::string_view kLowSuffix = "#low";
 
 void AddVertex(Mesh& mesh, Vector3 position, Vector3 normal, Vector2 uv) {
     mesh.vertices.push_back({position, normal, uv});
@@ -25,6 +34,10 @@ void AddVertex(Mesh& mesh, Vector3 position, Vector3 normal, Vector2 uv) {
 
 void AddQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
+}
+
+void AddTriangle(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
 }
 
 Mesh MakeCube() {
@@ -49,81 +62,100 @@ Mesh MakeCube() {
 
 // A surface of revolution about Y from a profile of (radius, height) points
 // with the normals of the profile (in the radial plane: radial, up).
-Mesh Revolve(const std::vector<Vector2>& profile, const std::vector<Vector2>& normals) {
+Mesh Revolve(const std::vector<Vector2>& profile, const std::vector<Vector2>& normals,
+             Detail detail) {
     Mesh mesh;
+    const int segments = detail.segments;
     const int rows = static_cast<int>(profile.size());
     for (int r = 0; r < rows; ++r) {
-        for (int s = 0; s <= kSegments; ++s) {
-            float angle = 2 * Mathf::PI * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float angle = 2 * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
             float cs = std::cos(angle), sn = std::sin(angle);
             Vector3 p(profile[r].x * cs, profile[r].y, profile[r].x * sn);
             Vector3 n = Vector3(normals[r].x * cs, normals[r].y, normals[r].x * sn).normalized();
             AddVertex(mesh, p, n,
-                      Vector2(static_cast<float>(s) / kSegments,
+                      Vector2(static_cast<float>(s) / static_cast<float>(segments),
                               static_cast<float>(r) / static_cast<float>(rows - 1)));
         }
     }
-    const auto stride = static_cast<std::uint32_t>(kSegments + 1);
+    // A band touching a pole (radius 0) is a fan: the other half of each quad
+    // would be a triangle of no area that still costs a CPU renderer its setup.
+    const auto stride = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r + 1 < rows; ++r) {
-        for (int s = 0; s < kSegments; ++s) {
+        const bool lowPole = std::fabs(profile[r].x) < 1e-6f;
+        const bool highPole = std::fabs(profile[r + 1].x) < 1e-6f;
+        for (int s = 0; s < segments; ++s) {
             std::uint32_t a =
                 static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
-            AddQuad(mesh, a, a + 1, a + stride + 1, a + stride);
+            if (lowPole) {
+                AddTriangle(mesh, a, a + stride + 1, a + stride);
+            } else if (highPole) {
+                AddTriangle(mesh, a, a + 1, a + stride + 1);
+            } else {
+                AddQuad(mesh, a, a + 1, a + stride + 1, a + stride);
+            }
         }
     }
     return mesh;
 }
 
 // A flat cap (or ring) at height y facing up or down.
-void AddDisc(Mesh& mesh, float y, float inner, float outer, bool up) {
+void AddDisc(Mesh& mesh, float y, float inner, float outer, bool up, Detail detail) {
     Vector3 n = up ? Vector3::up() : Vector3::down();
     auto base = static_cast<std::uint32_t>(mesh.vertices.size());
-    for (int s = 0; s <= kSegments; ++s) {
-        float angle = 2 * Mathf::PI * static_cast<float>(s) / kSegments;
+    const int segments = detail.segments;
+    for (int s = 0; s <= segments; ++s) {
+        float angle = 2 * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
         float cs = std::cos(angle), sn = std::sin(angle);
         AddVertex(mesh, Vector3(cs * inner, y, sn * inner), n,
                   Vector2(0.5f + cs * inner, 0.5f + sn * inner));
         AddVertex(mesh, Vector3(cs * outer, y, sn * outer), n,
                   Vector2(0.5f + cs * outer, 0.5f + sn * outer));
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
         std::uint32_t a = base + s * 2;
-        AddQuad(mesh, a, a + 1, a + 3, a + 2);
+        if (inner <= 0) {
+            AddTriangle(mesh, a, a + 1, a + 3);  // the centre: a fan, as at a pole
+        } else {
+            AddQuad(mesh, a, a + 1, a + 3, a + 2);
+        }
     }
 }
 
-Mesh MakeSphere(float radius, float stretch) {
+Mesh MakeSphere(float radius, float stretch, Detail detail) {
+    const int rings = detail.rings;
     // `stretch` splits the sphere at its equator and moves the halves apart
     // (a capsule's caps).
     std::vector<Vector2> profile, normals;
-    for (int r = 0; r <= kRings; ++r) {
-        float polar = Mathf::PI * static_cast<float>(r) / kRings;  // 0 at the bottom pole
+    for (int r = 0; r <= rings; ++r) {
+        float polar =
+            Mathf::PI * static_cast<float>(r) / static_cast<float>(rings);  // 0 at the bottom
         float y = -std::cos(polar);
         float x = std::sin(polar);
-        float offset = r < kRings / 2 ? -stretch : (r > kRings / 2 ? stretch : 0);
+        float offset = r < rings / 2 ? -stretch : (r > rings / 2 ? stretch : 0);
         profile.emplace_back(x * radius, y * radius + offset);
         normals.emplace_back(x, y);
-        if (r == kRings / 2 && stretch > 0) {
+        if (r == rings / 2 && stretch > 0) {
             // The straight middle of a capsule.
             profile.back() = Vector2(radius, -stretch);
             profile.emplace_back(radius, stretch);
             normals.emplace_back(1, 0);
         }
     }
-    return Revolve(profile, normals);
+    return Revolve(profile, normals, detail);
 }
 
-Mesh MakeCylinder() {
-    Mesh mesh = Revolve({{0.5f, -1}, {0.5f, 1}}, {{1, 0}, {1, 0}});
-    AddDisc(mesh, 1, 0, 0.5f, true);
-    AddDisc(mesh, -1, 0, 0.5f, false);
+Mesh MakeCylinder(Detail detail) {
+    Mesh mesh = Revolve({{0.5f, -1}, {0.5f, 1}}, {{1, 0}, {1, 0}}, detail);
+    AddDisc(mesh, 1, 0, 0.5f, true, detail);
+    AddDisc(mesh, -1, 0, 0.5f, false, detail);
     return mesh;
 }
 
-Mesh MakeCone() {
+Mesh MakeCone(Detail detail) {
     // The side's normal leans up by the cone's slope (radius 0.5 over height 1).
-    Mesh mesh = Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, {{1, 0.5f}, {1, 0.5f}});
-    AddDisc(mesh, -0.5f, 0, 0.5f, false);
+    Mesh mesh = Revolve({{0.5f, -0.5f}, {0.0f, 0.5f}}, {{1, 0.5f}, {1, 0.5f}}, detail);
+    AddDisc(mesh, -0.5f, 0, 0.5f, false, detail);
     return mesh;
 }
 
@@ -158,28 +190,37 @@ Mesh MakeQuad() {
     return mesh;
 }
 
-Mesh MakePrimitive(std::string_view name) {
+// Round primitives have a low-detail copy; the others are already as coarse
+// as they can be.
+bool IsRound(std::string_view name) {
+    return name == "Sphere" || name == "Capsule" || name == "Cylinder" || name == "Cone" ||
+           name == "Disc" || name == "Ring";
+}
+
+Mesh MakePrimitive(std::string_view name, Detail detail) {
     Mesh mesh;
     if (name == "Cube") {
         mesh = MakeCube();
     } else if (name == "Sphere") {
-        mesh = MakeSphere(0.5f, 0);
+        mesh = MakeSphere(0.5f, 0, detail);
     } else if (name == "Capsule") {
-        mesh = MakeSphere(0.5f, 0.5f);
+        mesh = MakeSphere(0.5f, 0.5f, detail);
     } else if (name == "Cylinder") {
-        mesh = MakeCylinder();
+        mesh = MakeCylinder(detail);
     } else if (name == "Cone") {
-        mesh = MakeCone();
+        mesh = MakeCone(detail);
     } else if (name == "Plane") {
         mesh = MakePlane(10, 10);
     } else if (name == "Quad") {
         mesh = MakeQuad();
     } else if (name == "Disc") {
-        AddDisc(mesh, 0, 0, 0.5f, true);
+        AddDisc(mesh, 0, 0, 0.5f, true, detail);
     } else if (name == "Ring") {
-        AddDisc(mesh, 0, 0.4f, 0.5f, true);
+        AddDisc(mesh, 0, 0.4f, 0.5f, true, detail);
     }
     mesh.name = std::string(name);
+    mesh.closed = name == "Cube" || name == "Sphere" || name == "Capsule" || name == "Cylinder" ||
+                  name == "Cone";
     mesh.FixWinding();
     return mesh;
 }
@@ -261,7 +302,7 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
     }
     std::unique_ptr<Mesh> made;
     if (IsPrimitive(name)) {
-        made = std::make_unique<Mesh>(MakePrimitive(name));
+        made = std::make_unique<Mesh>(MakePrimitive(name, kFullDetail));
     } else {
         std::string path = Assets::Root() + "/" + std::string(name);
         std::ifstream file(path);
@@ -287,6 +328,21 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
     }
     const Mesh* result = made.get();
     library.meshes.emplace(std::string(name), std::move(made));
+    return result;
+}
+
+const Mesh* MeshLibrary::GetLowDetail(std::string_view name) {
+    if (!IsRound(name)) {
+        return Get(name);
+    }
+    Library& library = TheLibrary();
+    std::string key = std::string(name) + std::string(kLowSuffix);
+    if (auto it = library.meshes.find(key); it != library.meshes.end()) {
+        return it->second.get();
+    }
+    auto made = std::make_unique<Mesh>(MakePrimitive(name, kLowDetail));
+    const Mesh* result = made.get();
+    library.meshes.emplace(std::move(key), std::move(made));
     return result;
 }
 

@@ -23,6 +23,10 @@ class MeshLibrary {
     // nullptr (with a warning, once per name) when the name is neither a
     // primitive nor a readable mesh file.
     static const Mesh* Get(std::string_view name);
+    // A coarser copy of a round primitive (fewer segments and rings, the same
+    // size) for objects that cover few pixels or only cast shadows; for any
+    // other name the same as Get.
+    static const Mesh* GetLowDetail(std::string_view name);
     static bool IsPrimitive(std::string_view name);
     static const std::vector<std::string>& PrimitiveNames();
     // Parses the text of a mesh file; the context names the file in errors.

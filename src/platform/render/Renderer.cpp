@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -176,6 +177,14 @@ struct Batch {
     std::size_t offset = 0;  // first instance in the frame's instance buffer
 };
 
+// The shadow pass needs only the mesh (always its low-detail copy) and the
+// model matrices.
+struct ShadowBatch {
+    const Mesh* mesh;
+    std::vector<Instance> instances;
+    std::size_t offset = 0;
+};
+
 struct TransparentItem {
     BatchKey key;
     Instance instance;
@@ -298,10 +307,19 @@ struct Renderer::Impl {
 
     OverlayProvider overlayProvider;
     Stats stats;
+    bool passTiming = false;
+    std::chrono::steady_clock::time_point passStart;
 
     // The frame's draw lists.
     std::vector<Batch> opaque;
+    std::vector<ShadowBatch> casters;
     std::vector<TransparentItem> transparent;
+    // Centre and radius of each mesh's bounding sphere, for choosing its detail.
+    struct MeshBounds {
+        Vector3 center;
+        float radius = 0;
+    };
+    std::unordered_map<const Mesh*, MeshBounds> meshBounds;
     Matrix4x4 lightViewProjection;
     bool shadowsOn = false;
 
@@ -313,6 +331,7 @@ struct Renderer::Impl {
     const GpuMesh& Upload(const Mesh& mesh);
     void BindInstances(const GpuMesh& gpu, std::size_t offset);
     void CollectMeshes();
+    const MeshBounds& BoundsOf(const Mesh& mesh);
     void ShadowPass();
     void DrawCamera(Camera& camera);
     void DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection);
@@ -320,7 +339,19 @@ struct Renderer::Impl {
     void Resolve();
     void DrawOverlay();
     void SetSceneUniforms(Program& p, const Vector3& cameraPosition);
+    // Adds the time since the last call to `into` (pass timing only).
+    void EndPass(double& into);
 };
+
+void Renderer::Impl::EndPass(double& into) {
+    if (!passTiming) {
+        return;
+    }
+    glFinish();
+    auto now = std::chrono::steady_clock::now();
+    into += std::chrono::duration<double, std::milli>(now - passStart).count();
+    passStart = now;
+}
 
 Result<void> Renderer::Impl::Init() {
     if (epoxy_gl_version() < 33 && !epoxy_is_desktop_gl()) {
@@ -558,10 +589,67 @@ void Renderer::Impl::BindInstances(const GpuMesh& gpu, std::size_t offset) {
     }
 }
 
+const Renderer::Impl::MeshBounds& Renderer::Impl::BoundsOf(const Mesh& source) {
+    if (auto it = meshBounds.find(&source); it != meshBounds.end()) {
+        return it->second;
+    }
+    Vector3 min, max;
+    source.Bounds(min, max);
+    MeshBounds bounds{(min + max) * 0.5f, (max - min).magnitude() * 0.5f};
+    return meshBounds.emplace(&source, bounds).first->second;
+}
+
+namespace {
+
+// Round meshes whose bounding sphere is smaller than this many pixels of
+// radius on the picture are drawn with their low-detail copy: below it the
+// two outlines differ by less than a pixel.
+constexpr float kLowDetailPixels = 14;
+
+// Casters whose bounding sphere has a smaller radius than this many shadow
+// map texels cast no shadow.
+constexpr float kSmallestCasterTexels = 4;
+
+// The camera the frame's level of detail and shadows follow.
+Camera* DetailCamera() {
+    if (Camera* camera = Camera::main()) {
+        return camera;
+    }
+    std::vector<Camera*> cameras = Camera::allCameras();
+    return cameras.empty() ? nullptr : cameras.back();
+}
+
+// The largest factor the matrix scales a length by.
+float LargestScale(const Matrix4x4& m) {
+    const float* v = m.values;
+    float x = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    float y = v[4] * v[4] + v[5] * v[5] + v[6] * v[6];
+    float z = v[8] * v[8] + v[9] * v[9] + v[10] * v[10];
+    return std::sqrt(std::max({x, y, z}));
+}
+
+}  // namespace
+
 void Renderer::Impl::CollectMeshes() {
     opaque.clear();
+    casters.clear();
     transparent.clear();
+    // Pixels per world unit at one unit of distance in front of the camera.
+    Vector3 eye;
+    float focalPixels = 0;
+    if (Camera* camera = DetailCamera()) {
+        eye = camera->transform()->position();
+        focalPixels = static_cast<float>(height) * 0.5f /
+                      std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+    }
+    // Objects whose shadow would cover only a few texels of the shadow map
+    // (a creep's head, a bolt) cast none: a blot that small does not read as
+    // a shadow, and each caster costs the shadow pass as much as a large one.
+    const float shadowTexel =
+        2 * RenderSettings::Current().shadowDistance / static_cast<float>(kShadowSize);
+    const float smallestCaster = kSmallestCasterTexels * shadowTexel;
     std::map<BatchKey, std::size_t> batchOf;
+    std::map<const Mesh*, std::size_t> casterOf;
     for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) {
             continue;
@@ -571,9 +659,19 @@ void Renderer::Impl::CollectMeshes() {
             continue;
         }
         const Material& material = renderer->material();
+        const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
+        const Mesh* low = MeshLibrary::GetLowDetail(renderer->mesh);
+        const MeshBounds& bounds = BoundsOf(*mesh);
+        const float radius = bounds.radius * LargestScale(model);
+        if (low != mesh && focalPixels > 0) {
+            float distance = (model.MultiplyPoint(bounds.center) - eye).magnitude();
+            if (radius * focalPixels < kLowDetailPixels * std::max(distance, 1e-3f)) {
+                mesh = low;
+            }
+        }
         BatchKey key{mesh, static_cast<int>(material.shader), Texture(material.mainTexture),
                      renderer->castShadows, renderer->receiveShadows};
-        Instance instance = MakeInstance(renderer->transform()->localToWorldMatrix(), material);
+        Instance instance = MakeInstance(model, material);
         if (material.isTransparent()) {
             transparent.push_back({key, instance, renderer->transform()->position(), 0});
             continue;
@@ -583,10 +681,23 @@ void Renderer::Impl::CollectMeshes() {
             opaque.push_back(Batch{key, {}, 0});
         }
         opaque[it->second].instances.push_back(instance);
+        if (renderer->castShadows && radius >= smallestCaster) {
+            auto [at, newCaster] = casterOf.emplace(low, casters.size());
+            if (newCaster) {
+                casters.push_back(ShadowBatch{low, {}, 0});
+            }
+            casters[at->second].instances.push_back(instance);
+        }
     }
-    // One buffer for the frame: the batches, then the transparent items.
+    // One buffer for the frame: the batches, the shadow casters, then the
+    // transparent items. Orphaned each frame, so GL need not wait for the
+    // last frame's draws to finish reading it.
     std::vector<Instance> all;
     for (Batch& batch : opaque) {
+        batch.offset = all.size();
+        all.insert(all.end(), batch.instances.begin(), batch.instances.end());
+    }
+    for (ShadowBatch& batch : casters) {
         batch.offset = all.size();
         all.insert(all.end(), batch.instances.begin(), batch.instances.end());
     }
@@ -630,21 +741,28 @@ void Renderer::Impl::ShadowPass() {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    glFrontFace(GL_CW);  // see Matrix4x4::Ortho
+    glCullFace(GL_BACK);
     glUseProgram(shadow.id);
     glUniformMatrix4fv(shadow["uLightViewProjection"], 1, GL_FALSE, lightViewProjection.values);
-    for (const Batch& batch : opaque) {
-        if (!batch.key.castShadows) {
-            continue;
+    for (const ShadowBatch& batch : casters) {
+        // A closed mesh's faces turned towards the light hide its others, so
+        // they alone give the same depths at half the triangles; an open one
+        // (a quad, a disc) casts from both sides.
+        if (batch.mesh->closed) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
         }
-        const GpuMesh& gpu = Upload(*batch.key.mesh);
+        const GpuMesh& gpu = Upload(*batch.mesh);
         BindInstances(gpu, batch.offset);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.instances.size()));
         ++stats.drawCalls;
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsOn = true;
 }
@@ -985,8 +1103,14 @@ void Renderer::Render(int width, int height) {
     Impl& r = *impl_;
     r.stats = Stats{};
     r.EnsureTargets(width, height);
+    if (r.passTiming) {
+        glFinish();
+        r.passStart = std::chrono::steady_clock::now();
+    }
     r.CollectMeshes();
+    r.EndPass(r.stats.collectMs);
     r.ShadowPass();
+    r.EndPass(r.stats.shadowMs);
     std::vector<Camera*> cameras = Camera::allCameras();
     glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
     glViewport(0, 0, width, height);
@@ -1002,8 +1126,11 @@ void Renderer::Render(int width, int height) {
             r.Blur(*blur);
         }
     }
+    r.EndPass(r.stats.camerasMs);
     r.Resolve();
+    r.EndPass(r.stats.resolveMs);
     r.DrawOverlay();
+    r.EndPass(r.stats.overlayMs);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -1041,6 +1168,10 @@ void Renderer::SetOverlayProvider(OverlayProvider provider) {
 void Renderer::SetSamples(int samples) {
     impl_->samples = std::max(samples, 1);
     impl_->width = 0;  // rebuild the targets at the next frame
+}
+
+void Renderer::SetPassTiming(bool on) {
+    impl_->passTiming = on;
 }
 
 const Renderer::Stats& Renderer::stats() const {

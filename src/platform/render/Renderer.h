@@ -32,6 +32,12 @@ class Renderer {
         int triangles = 0;  // scene triangles drawn, shadow pass excluded
         int cameras = 0;
         int overlayCommands = 0;
+        // Milliseconds per pass, measured only while pass timing is on.
+        double collectMs = 0;  // gathering the draw lists and uploading instances
+        double shadowMs = 0;
+        double camerasMs = 0;  // opaque, transparent and effects of every camera, blur included
+        double resolveMs = 0;
+        double overlayMs = 0;
     };
 
     using OverlayProvider = std::function<const ui::UiDrawList*(int width, int height)>;
@@ -53,6 +59,9 @@ class Renderer {
     // Multisampling of the scene picture (1 = off); clamped to what GL offers.
     void SetSamples(int samples);
     const Stats& stats() const;
+    // Waits for GL to finish after each pass so the stats can time it: for
+    // profiling only, since the waits stall the pipeline.
+    void SetPassTiming(bool on);
 
   private:
     struct Impl;

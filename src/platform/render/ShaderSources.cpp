@@ -72,14 +72,10 @@ float Shadow(vec3 normal) {
     }
     float slope = 1.0 - abs(dot(normal, uLightDirection));
     float bias = 0.0015 + 0.003 * slope;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    // Four hardware-filtered taps: soft edges without a wide kernel.
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - bias));
-    return lit * 0.25;
+    // One hardware-filtered tap compares four texels and blends them: soft
+    // enough edges at a quarter of the cost of four taps, which the whole
+    // battlefield pays on a CPU renderer.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {

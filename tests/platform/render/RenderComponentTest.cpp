@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "platform/data/SceneFile.h"
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -74,6 +78,55 @@ TEST_F(RenderComponents, PrimitivesFaceOutwardsAndMeshFilesParseWithErrorsByLine
     }
     Quiet();
     EXPECT_EQ(engine::MeshLibrary::Get("meshes/Missing.mesh"), nullptr);
+}
+
+// Edges by the rounded positions of their ends, since seams repeat vertices.
+using Corner = std::tuple<long, long, long>;
+Corner CornerOf(const Vector3& p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
+
+TEST_F(RenderComponents, LowDetailPrimitivesKeepTheirShapeWithFewerTriangles) {
+    for (const std::string& name : engine::MeshLibrary::PrimitiveNames()) {
+        const engine::Mesh* full = engine::MeshLibrary::Get(name);
+        const engine::Mesh* low = engine::MeshLibrary::GetLowDetail(name);
+        ASSERT_NE(low, nullptr) << name;
+        EXPECT_LE(low->triangleCount(), full->triangleCount()) << name;
+        EXPECT_EQ(low->closed, full->closed) << name;
+        Vector3 fullMin, fullMax, lowMin, lowMax;
+        full->Bounds(fullMin, fullMax);
+        low->Bounds(lowMin, lowMax);
+        EXPECT_NEAR((fullMax - lowMax).magnitude(), 0, 1e-5) << name;
+        EXPECT_NEAR((fullMin - lowMin).magnitude(), 0, 1e-5) << name;
+        for (const engine::Mesh* mesh : {full, low}) {
+            // Every edge of a closed mesh is walked once each way by the two
+            // triangles beside it: the renderer culls its back faces in the
+            // shadow pass on that promise. No triangle may be empty either.
+            std::map<std::pair<Corner, Corner>, int> edges;
+            for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+                Vector3 p[3];
+                for (int k = 0; k < 3; ++k) {
+                    p[k] = mesh->vertices[mesh->indices[i + k]].position;
+                }
+                EXPECT_GT(Vector3::Cross(p[1] - p[0], p[2] - p[0]).magnitude(), 1e-6f)
+                    << name << " triangle " << i / 3;
+                for (int k = 0; k < 3; ++k) {
+                    ++edges[{CornerOf(p[k]), CornerOf(p[(k + 1) % 3])}];
+                }
+            }
+            if (!mesh->closed) {
+                continue;
+            }
+            for (const auto& [edge, count] : edges) {
+                EXPECT_EQ(count, 1) << name;
+                auto back = edges.find({edge.second, edge.first});
+                EXPECT_TRUE(back != edges.end() && back->second == 1) << name;
+            }
+        }
+    }
+    EXPECT_LT(engine::MeshLibrary::GetLowDetail("Sphere")->triangleCount(),
+              engine::MeshLibrary::Get("Sphere")->triangleCount() / 2);
+    EXPECT_EQ(engine::MeshLibrary::GetLowDetail("Cube"), engine::MeshLibrary::Get("Cube"));
 }
 
 TEST_F(RenderComponents, ParticlesEmitAtTheirRateFreezeWhenPausedAndReplayOnActivation) {
