@@ -24,6 +24,17 @@ float Wrap360(float degrees) {
     return wrapped < 0 ? wrapped + 360.0f : wrapped;
 }
 
+// A template may list some renderers already; the search adds the rest once.
+template <class T>
+void AddUnique(std::vector<engine::Ref<T>>& list, T* item) {
+    for (const engine::Ref<T>& entry : list) {
+        if (entry.get() == item) {
+            return;
+        }
+    }
+    list.emplace_back(item);
+}
+
 // A flight that lasts longer than this has lost its target for good.
 constexpr float kFPSProjectileLifetime = 5.0f;
 constexpr float kProjectileSteerTime = 3.5f;
@@ -37,6 +48,8 @@ ShootObject::ShootObject(const ShootObject& other)
       speed(other.speed),
       beamDuration(other.beamDuration),
       autoSearchLineRenderer(other.autoSearchLineRenderer),
+      lineList(other.lineList),
+      trailList(other.trailList),
       shootEffect(other.shootEffect),
       hitEffect(other.hitEffect),
       destroyEffect(other.destroyEffect),
@@ -58,6 +71,8 @@ void ShootObject::Fields(engine::FieldVisitor& v) {
     v.Field("speed", speed);
     v.Field("beamDuration", beamDuration);
     v.Field("autoSearchLineRenderer", autoSearchLineRenderer);
+    v.Field("lineList", lineList);
+    v.Field("trailList", trailList);
     v.Field("shootEffect", shootEffect);
     v.Field("hitEffect", hitEffect);
     v.Field("destroyEffect", destroyEffect);
@@ -76,12 +91,24 @@ void ShootObject::Fields(engine::FieldVisitor& v) {
 
 void ShootObject::Awake() {
     gameObject()->SetLayer(Rampart::GetLayerShootObject());
-    // Line and trail renderers are collected here once the renderer offers them.
+    // Inactive lines count too: a beam may switch its lines on only while it fires.
+    if (autoSearchLineRenderer) {
+        for (engine::LineRenderer* line :
+             gameObject()->GetComponentsInChildren<engine::LineRenderer>(true)) {
+            AddUnique(lineList, line);
+        }
+    }
+    for (engine::TrailRenderer* trail :
+         gameObject()->GetComponentsInChildren<engine::TrailRenderer>(true)) {
+        AddUnique(trailList, trail);
+    }
     if (soType == _ShootObjectType::FPSProjectile) {
         engine::SphereCollider* sphere = GetComponent<engine::SphereCollider>();
         if (sphere == nullptr) {
             sphere = gameObject()->AddComponent<engine::SphereCollider>();
             sphere->radius = 0.15f;
+            // Hits are found by trigger contact, which only a trigger reports.
+            sphere->isTrigger = true;
         }
         hitRadius = sphere->radius;
     }
@@ -123,7 +150,16 @@ void ShootObject::DestroyEffect(const engine::Vector3& position) {
     }
 }
 
+void ShootObject::ClearTrails() {
+    for (const engine::Ref<engine::TrailRenderer>& trail : trailList) {
+        if (engine::TrailRenderer* renderer = trail.get()) {
+            renderer->Clear();
+        }
+    }
+}
+
 void ShootObject::Return() {
+    ClearTrails();
     ObjectPoolManager::Unspawn(gameObject());
 }
 
@@ -149,6 +185,7 @@ void ShootObject::Shoot(std::shared_ptr<AttackInstance> attack, engine::Transfor
     if (point != nullptr) {
         transform()->SetRotation(point->rotation());
     }
+    ClearTrails();
     ShootEffect();
     hit = false;
     switch (soType) {
@@ -287,9 +324,14 @@ engine::Routine ShootObject::BeamRoutine() {
             lastStart = point->position();
         }
         engine::Vector3 toTarget = targetPos - lastStart;
-        float length = toTarget.magnitude() - hitThreshold;
-        beamStart = lastStart;
-        beamEnd = lastStart + toTarget.normalized() * length;
+        const float length = toTarget.magnitude() - hitThreshold;
+        const engine::Vector3 end = lastStart + toTarget.normalized() * length;
+        for (const engine::Ref<engine::LineRenderer>& line : lineList) {
+            if (engine::LineRenderer* renderer = line.get()) {
+                renderer->SetPosition(0, lastStart);
+                renderer->SetPosition(1, end);
+            }
+        }
         if (engine::Time::time() - launchTime > beamDuration) {
             break;
         }
@@ -356,6 +398,7 @@ void ShootObject::ShootFPS(std::shared_ptr<AttackInstance> attack, engine::Trans
     if (point != nullptr) {
         transform()->SetRotation(point->rotation());
     }
+    ClearTrails();
     ShootEffect();
     hit = false;
     attInstance = std::move(attack);
@@ -433,8 +476,13 @@ engine::Routine ShootObject::FPSBeamRoutine() {
                 HitEffect(cast.point);
             }
         }
-        beamStart = engine::Vector3::zero();
-        beamEnd = engine::Vector3(0, 0, length);
+        // The lines hang below the beam, which hangs at the muzzle: in their
+        // own space the beam runs straight ahead.
+        for (const engine::Ref<engine::LineRenderer>& line : lineList) {
+            if (engine::LineRenderer* renderer = line.get()) {
+                renderer->SetPosition(1, engine::Vector3(0, 0, length));
+            }
+        }
         co_await engine::NextFixedStep();
     }
     transform()->SetParent(nullptr);

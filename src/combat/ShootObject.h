@@ -6,9 +6,12 @@
 // returned to the pool when its work is done.
 
 #include <memory>
+#include <vector>
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
 
 namespace game {
@@ -36,6 +39,10 @@ class ShootObject : public engine::Behaviour {
     engine::Ref<engine::Transform> shootPoint;
     bool hit = false;
     bool autoSearchLineRenderer = true;
+    // Lines a beam draws: unit beams set points 0 and 1 in world space, the
+    // first-person beam sets point 1 in the line's own space.
+    std::vector<engine::Ref<engine::LineRenderer>> lineList;
+    std::vector<engine::Ref<engine::TrailRenderer>> trailList;
     engine::Ref<engine::GameObject> shootEffect;
     engine::Ref<engine::GameObject> hitEffect;
     engine::Ref<engine::GameObject> destroyEffect;
@@ -55,11 +62,6 @@ class ShootObject : public engine::Behaviour {
     float hitThreshold = 0.15f;
     float shootAngleY = 20;
     float missileSpeedModifier = 1;
-
-    // The two ends of a beam as last drawn (world space for unit beams; the
-    // first-person beam's length along its own forward axis in beamEnd.z).
-    engine::Vector3 beamStart;
-    engine::Vector3 beamEnd;
 
     ShootObject() = default;
     ShootObject(const ShootObject& other);
@@ -91,6 +93,9 @@ class ShootObject : public engine::Behaviour {
     void RefreshTargetPos();
     // Applies an attack and shows the kill effect when it kills.
     void ApplyTo(Unit& unit, const AttackInstance& attack, const engine::Vector3& effectPos);
+    // Forgets what every trail has drawn, so a pooled shot fired again leaves
+    // no streak from where it was last used.
+    void ClearTrails();
     void Return();
 };
 

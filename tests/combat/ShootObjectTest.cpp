@@ -9,6 +9,9 @@
 #include "combat/CombatFixture.h"
 #include "combat/FPSWeapon.h"
 #include "combat/ShootObject.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/World.h"
 
 using game::_ShootObjectType;
 using game::AttackInstance;
@@ -32,6 +35,23 @@ class ShootObjectTest : public combattest::CombatFixture {
         tower->stats[0].damageMin = tower->stats[0].damageMax = 10;
     }
 
+    // A child of a template, switched off when `active` is false.
+    static engine::GameObject* AddChild(engine::GameObject* parent, const std::string& name,
+                                        bool active = true) {
+        engine::GameObject* child = engine::World::NewObject(name);
+        child->SetActive(active);
+        engine::World::Attach(*child, parent->transform(), nullptr);
+        return child;
+    }
+
+    // A beam template with one line of its own and one on a switched-off child.
+    ShootObject* MakeBeam(_ShootObjectType type) {
+        ShootObject* beam = MakeShot(type);
+        beam->gameObject()->AddComponent<engine::LineRenderer>();
+        AddChild(beam->gameObject(), "Glow", false)->AddComponent<engine::LineRenderer>();
+        return beam;
+    }
+
     ShootObject* MakeShot(_ShootObjectType type) {
         engine::GameObject* object = MakeTemplate("Shot");
         auto* so = object->AddComponent<ShootObject>();
@@ -48,6 +68,28 @@ class ShootObjectTest : public combattest::CombatFixture {
         auto attack = std::make_shared<AttackInstance>(tower, at);
         attack->Process();
         shot->Shoot(attack, tower->transform());
+        return shot;
+    }
+
+    // A first-person weapon dealing 10 a shot, aiming from its own object.
+    static game::FPSWeapon* MakeWeapon() {
+        engine::GameObject* weaponObject = engine::GameObject::Create("Rifle");
+        auto* weapon = weaponObject->AddComponent<game::FPSWeapon>();
+        weapon->stats.push_back(game::UnitStat{});
+        weapon->stats[0].damageMin = weapon->stats[0].damageMax = 10;
+        weapon->shootPoints.emplace_back(weaponObject->transform());
+        return weapon;
+    }
+
+    // Takes a first-person shot from the pool at a point, heading along +z, or
+    // -z when `backwards`, and fires it with a fresh attack of the weapon.
+    static ShootObject* FireFPS(ShootObject* scaffold, game::FPSWeapon* weapon,
+                                engine::Vector3 from, bool backwards = false) {
+        engine::GameObject* object = game::ObjectPoolManager::Spawn(
+            scaffold->gameObject(), from,
+            backwards ? engine::Quaternion::Euler(0, 180, 0) : engine::Quaternion::identity());
+        auto* shot = object->GetComponent<ShootObject>();
+        shot->ShootFPS(std::make_shared<AttackInstance>(weapon, nullptr), nullptr);
         return shot;
     }
 
@@ -91,15 +133,25 @@ TEST_F(ShootObjectTest, MissileOnAStillTargetTurnsOntoItAndHits) {
     EXPECT_FLOAT_EQ(creep->HP, 90);
 }
 
-TEST_F(ShootObjectTest, BeamReachesToJustShortOfTheTargetAndHitsAtItsEnd) {
-    ShootObject* beam = MakeShot(_ShootObjectType::Beam);
+TEST_F(ShootObjectTest, BeamDrawsEveryLineToJustShortOfTheTargetAndHitsAtItsEnd) {
+    ShootObject* beam = MakeBeam(_ShootObjectType::Beam);
     beam->beamDuration = 0.5f;
     auto* creep = MakeUnit("Creep", {0, 0, 6}, CreepLayer());
     creep->hitThreshold = 0.5f;
     ShootObject* shot = Fire(beam, creep);
+    ASSERT_EQ(shot->lineList.size(), 2u);
     engine::Engine::Advance(0.3);
-    EXPECT_EQ(shot->beamStart, engine::Vector3(0, 0, 0));
-    EXPECT_EQ(shot->beamEnd, engine::Vector3(0, 0, 5.5f));
+    for (const engine::Ref<engine::LineRenderer>& line : shot->lineList) {
+        ASSERT_TRUE(line);
+        // The clone's own lines, not the template's.
+        EXPECT_EQ(line->gameObject()->transform()->root(), shot->transform());
+        EXPECT_EQ(line->GetPosition(0), engine::Vector3(0, 0, 0));
+        EXPECT_EQ(line->GetPosition(1), engine::Vector3(0, 0, 5.5f));
+    }
+    // The start follows the muzzle.
+    tower->transform()->SetPosition({1, 0, 6});
+    engine::Engine::Advance(0.1);
+    EXPECT_EQ(shot->lineList[0]->GetPosition(0), engine::Vector3(1, 0, 6));
     EXPECT_FLOAT_EQ(creep->HP, 100);
     engine::Engine::Advance(0.3);
     EXPECT_FLOAT_EQ(creep->HP, 90);
@@ -153,12 +205,9 @@ TEST_F(ShootObjectTest, KillingShotShowsTheKillEffectWhereTheTargetWas) {
 }
 
 TEST_F(ShootObjectTest, FirstPersonBeamDamagesOnlyTheFirstCreepItTouches) {
-    engine::GameObject* weaponObject = engine::GameObject::Create("Rifle");
-    auto* weapon = weaponObject->AddComponent<game::FPSWeapon>();
-    weapon->stats.push_back(game::UnitStat{});
-    weapon->stats[0].damageMin = weapon->stats[0].damageMax = 10;
-    weapon->shootPoints.emplace_back(weaponObject->transform());
-    ShootObject* beam = MakeShot(_ShootObjectType::FPSBeam);
+    game::FPSWeapon* weapon = MakeWeapon();
+    engine::GameObject* weaponObject = weapon->gameObject();
+    ShootObject* beam = MakeBeam(_ShootObjectType::FPSBeam);
     beam->beamDuration = 0.5f;
     beam->hitRadius = 0.1f;
     auto* first = MakeUnit<game::Unit>("First", {0, 0, 4}, CreepLayer());
@@ -171,29 +220,106 @@ TEST_F(ShootObjectTest, FirstPersonBeamDamagesOnlyTheFirstCreepItTouches) {
     shot->ShootFPS(std::make_shared<AttackInstance>(weapon, nullptr), weaponObject->transform());
     Frame();
     EXPECT_FLOAT_EQ(first->HP, 90);
-    EXPECT_NEAR(shot->beamEnd.z, 3.4f, 0.01f);
+    for (const engine::Ref<engine::LineRenderer>& line : shot->lineList) {
+        EXPECT_EQ(line->GetPosition(0), engine::Vector3(0, 0, 0));
+        EXPECT_NEAR(line->GetPosition(1).z, 3.4f, 0.01f);
+    }
     first->transform()->SetPosition({5, 0, 4});  // out of the way: the beam now reaches the second
     engine::Engine::Advance(0.2);
-    EXPECT_NEAR(shot->beamEnd.z, 7.4f, 0.01f);
+    EXPECT_NEAR(shot->lineList[1]->GetPosition(1).z, 7.4f, 0.01f);
     EXPECT_FLOAT_EQ(second->HP, 100);
     engine::Engine::Advance(0.5);
     EXPECT_FALSE(object->activeSelf());
     EXPECT_EQ(object->transform()->parent(), game::ObjectPoolManager::GetOPMTransform());
 }
 
-TEST_F(ShootObjectTest, FirstPersonProjectileGetsItsColliderAndExpires) {
+TEST_F(ShootObjectTest, FirstPersonProjectileGetsATriggerColliderAndExpires) {
     ShootObject* bolt = MakeShot(_ShootObjectType::FPSProjectile);
-    engine::GameObject* object = game::ObjectPoolManager::Spawn(bolt->gameObject());
-    auto* shot = object->GetComponent<ShootObject>();
+    ShootObject* shot = FireFPS(bolt, MakeWeapon(), {0, 5, 0});
+    engine::GameObject* object = shot->gameObject();
     auto* sphere = object->GetComponent<engine::SphereCollider>();
     ASSERT_NE(sphere, nullptr);
+    EXPECT_TRUE(sphere->isTrigger);
     EXPECT_FLOAT_EQ(sphere->radius, 0.15f);
     EXPECT_FLOAT_EQ(shot->hitRadius, 0.15f);
-    shot->ShootFPS(std::make_shared<AttackInstance>(), nullptr);
     engine::Engine::Advance(1.0);
     EXPECT_NEAR(object->transform()->position().z, 5.0f, 0.2f);
     engine::Engine::Advance(4.2);
     EXPECT_FALSE(object->activeSelf());
+    EXPECT_FALSE(shot->hit);
+}
+
+TEST_F(ShootObjectTest, FirstPersonProjectileHitsTheCreepWhoseColliderItFliesInto) {
+    ShootObject* bolt = MakeShot(_ShootObjectType::FPSProjectile);
+    bolt->speed = 10;
+    engine::GameObject* spark = MakeTemplate("Spark");
+    bolt->hitEffect = spark;
+    auto* creep = MakeUnit("Creep", {0, 5, 6}, CreepLayer());
+    creep->isCreep = true;
+    ShootObject* shot = FireFPS(bolt, MakeWeapon(), {0, 5, 0});
+    engine::Engine::Advance(0.3);
+    EXPECT_TRUE(shot->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(creep->HP, 100);
+    engine::Engine::Advance(0.5);
+    EXPECT_FALSE(shot->gameObject()->activeSelf());
+    EXPECT_TRUE(shot->hit);
+    EXPECT_FLOAT_EQ(creep->HP, 90);
+    // It stopped at the creep's surface: the cast let it close the gap, no more.
+    game::Pool& sparks =
+        game::ObjectPoolManager::instance->poolList[game::ObjectPoolManager::GetPoolID(spark)];
+    ASSERT_EQ(sparks.activeList.size(), 1u);
+    const engine::Vector3 impact = sparks.activeList.front()->transform()->position();
+    EXPECT_NEAR(impact.z, 5.5f, 0.2f);
+    EXPECT_FLOAT_EQ(impact.y, 5);
+}
+
+TEST_F(ShootObjectTest, ShootObjectsTouchEachOtherOnlyWhileTheirLayerPairIsSwitchedOn) {
+    // The battle control switches the pair off at its start.
+    for (bool ignore : {true, false}) {
+        Restart();
+        ResetGame();
+        game::ObjectPoolManager::Init();
+        engine::Physics::IgnoreLayerCollision(28, 28, ignore);
+        game::FPSWeapon* weapon = MakeWeapon();
+        ShootObject* bolt = MakeShot(_ShootObjectType::FPSProjectile);
+        bolt->speed = 5;
+        // Head-on along one line: they cross after 0.6 s.
+        ShootObject* east = FireFPS(bolt, weapon, {0, 5, 0});
+        ShootObject* west = FireFPS(bolt, weapon, {0, 5, 6}, true);
+        engine::Engine::Advance(1.5);
+        EXPECT_EQ(east->gameObject()->activeSelf(), ignore) << ignore;
+        EXPECT_EQ(west->gameObject()->activeSelf(), ignore) << ignore;
+        EXPECT_EQ(east->hit, !ignore) << ignore;
+        if (ignore) {
+            EXPECT_NEAR(east->transform()->position().z, 7.5f, 0.2f);
+            EXPECT_NEAR(west->transform()->position().z, -1.5f, 0.2f);
+        }
+    }
+}
+
+TEST_F(ShootObjectTest, TrailsAreFoundOnCreationAndStartAfreshAtEveryLaunch) {
+    ShootObject* bolt = MakeShot(_ShootObjectType::FPSProjectile);
+    AddChild(bolt->gameObject(), "Tail")->AddComponent<engine::TrailRenderer>();
+    game::FPSWeapon* weapon = MakeWeapon();
+    ShootObject* shot = FireFPS(bolt, weapon, {0, 5, 0});
+    ASSERT_EQ(shot->trailList.size(), 1u);
+    engine::TrailRenderer* trail = shot->trailList[0].get();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->transform()->root(), shot->transform());
+    engine::Engine::Advance(0.2);
+    ASSERT_GE(trail->points().size(), 2u);
+    engine::Engine::Advance(5.0);
+    ASSERT_FALSE(shot->gameObject()->activeSelf());
+    EXPECT_TRUE(trail->points().empty());
+    // Fired again elsewhere: no point of an earlier flight is left to draw a
+    // streak from.
+    ShootObject* again = FireFPS(bolt, weapon, {-20, 5, 0});
+    ASSERT_EQ(again->trailList.size(), 1u);
+    engine::Engine::Advance(0.1);
+    ASSERT_FALSE(again->trailList[0]->points().empty());
+    for (const engine::TrailRenderer::Point& point : again->trailList[0]->points()) {
+        EXPECT_LT(point.position.x, -19) << point.position.z;
+    }
 }
 
 }  // namespace
