@@ -5,6 +5,7 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
 #include "platform/math/MathTestUtil.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Time.h"
@@ -310,6 +311,48 @@ TEST_F(AnimatorPlayback, BrokenTargetsWarnOnceAndTheRestStillPlays) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no target 'Tail'"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no target 'Leg' with a MeshRenderer"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no state named 'Nowhere'"));
+}
+
+using AnimatorFile = enginetest::EngineFixture;
+
+TEST_F(AnimatorFile, AControllerFromATemplateDrivesAClone) {
+    engine::LogCapture log;
+    GameObject* source = engine::Assets::Load("Anim/Rig");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0u);
+    const Animator* authored = source->GetComponent<Animator>();
+    ASSERT_NE(authored, nullptr);
+    ASSERT_EQ(authored->controller.states.size(), 4u);
+    EXPECT_EQ(authored->controller.anyStateTransitions.size(), 2u);
+    EXPECT_FLOAT_EQ(authored->GetClipLength("DummyHit"), 0.25f);
+
+    GameObject* rig = engine::Instantiate(*source);
+    rig->SetActive(true);
+    auto* animator = rig->GetComponent<Animator>();
+    engine::Transform* body = rig->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    animator->SetFloat("Speed", 1);
+    Frames(2, 0.125);  // into Move, then a quarter second at double speed
+    EXPECT_EQ(animator->GetCurrentStateName(), "Move");
+    EXPECT_TRUE(Near(body->localPosition(), {0, 0.2f, 0}));
+
+    animator->SetTrigger("Hit");
+    Frames(2, 0.125);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Hit");
+    Color flash = body->gameObject()->GetComponent<engine::MeshRenderer>()->material().color;
+    EXPECT_NEAR(flash.g, 0.5f, 1e-5f);
+    EXPECT_NEAR(flash.r, 1.0f, 1e-5f);
+    Frame(0.125);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
+
+    animator->SetBool("Destroyed", true);
+    Frames(5, 0.125);
+    EXPECT_EQ(animator->GetCurrentStateName(), "Destroyed");
+    EXPECT_TRUE(Near(rig->transform()->localScale(), {1, 0.2f, 1}));
+    EXPECT_TRUE(mathtest::SameRotation(rig->transform()->localRotation(),
+                                       engine::Quaternion::Euler(0, 0, 90)));
+    // The template itself never played.
+    EXPECT_TRUE(Near(source->transform()->localScale(), {1, 1, 1}));
 }
 
 }  // namespace
