@@ -9,11 +9,15 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 #include "platform/data/Assets.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
@@ -96,6 +100,135 @@ void BM_RenderBattlePasses(benchmark::State& state) {
     RunBattle(state, true);
 }
 BENCHMARK(BM_RenderBattlePasses)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same triangles drawn two ways, to show what a CPU renderer charges per
+// instance: copies of the low-detail sphere instanced, or one buffer holding
+// all of them already moved into place (first argument 0 or 1). The copies
+// are spread over the view at 1280 x 720, no shadows, no multisampling; the
+// third argument's bit 1 culls back faces, bit 2 draws the copies a fifth
+// the size. On llvmpipe the two ways cost the same within a millisecond
+// while culling halves the time: the cost is per triangle drawn, not per
+// instance.
+void BM_RenderInstancedVsMerged(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = engine::Window::Open(options);
+    if (!window.ok()) {
+        state.SkipWithError(window.error().ToString().c_str());
+        return;
+    }
+    const bool merged = state.range(0) == 1;
+    const int copies = static_cast<int>(state.range(1));
+    const engine::Mesh& sphere = *engine::MeshLibrary::GetLowDetail("Sphere");
+    auto compile = [](GLenum kind, const char* body) {
+        GLuint s = glCreateShader(kind);
+        const char* parts[2] = {"#version 330 core\n", body};
+        glShaderSource(s, 2, parts, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aOffset;
+out vec3 vNormal;
+void main() { vNormal = aNormal; gl_Position = vec4(aPosition * aOffset.w + aOffset.xyz, 1.0); }
+)"));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, R"(
+in vec3 vNormal;
+out vec4 fragColor;
+void main() { fragColor = vec4(normalize(vNormal) * 0.5 + 0.5, 1.0); }
+)"));
+    glLinkProgram(program);
+    std::vector<float> offsets;
+    const int across = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(copies))));
+    for (int i = 0; i < copies; ++i) {
+        float x = -0.95f + 1.9f * static_cast<float>(i % across) / static_cast<float>(across);
+        float y = -0.95f + 1.9f * static_cast<float>(i / across) / static_cast<float>(across);
+        offsets.insert(
+            offsets.end(),
+            {x, y, 0.0f, (state.range(2) & 2 ? 0.3f : 1.5f) / static_cast<float>(across)});
+    }
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    const int passes = merged ? copies : 1;
+    for (int c = 0; c < passes; ++c) {
+        const float* o = merged ? &offsets[static_cast<std::size_t>(c) * 4] : nullptr;
+        const auto base = static_cast<std::uint32_t>(vertices.size() / 6);
+        for (const engine::MeshVertex& v : sphere.vertices) {
+            if (merged) {
+                vertices.insert(vertices.end(),
+                                {v.position.x * o[3] + o[0], v.position.y * o[3] + o[1],
+                                 v.position.z * o[3] + o[2], v.normal.x, v.normal.y, v.normal.z});
+            } else {
+                vertices.insert(vertices.end(), {v.position.x, v.position.y, v.position.z,
+                                                 v.normal.x, v.normal.y, v.normal.z});
+            }
+        }
+        for (std::uint32_t i : sphere.indices) {
+            indices.push_back(base + i);
+        }
+    }
+    GLuint vao = 0, buffers[3] = {};
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(3, buffers);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * 4), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
+    const float identity[4] = {0, 0, 0, 1};
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged ? 16 : offsets.size() * 4),
+                 merged ? identity : offsets.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glVertexAttribDivisor(3, 1);
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1280, 720);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1280, 720);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glViewport(0, 0, 1280, 720);
+    glEnable(GL_DEPTH_TEST);
+    glUseProgram(program);
+    if (state.range(2) & 1) {
+        glEnable(GL_CULL_FACE);
+    }
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(merged ? indices.size() : sphere.indices.size()),
+            GL_UNSIGNED_INT, nullptr, merged ? 1 : copies);
+        glFinish();
+    }
+    state.counters["triangles"] = static_cast<double>(sphere.triangleCount()) * copies;
+    glDeleteFramebuffers(1, &fbo);
+    GLuint rbs[2] = {color, depth};
+    glDeleteRenderbuffers(2, rbs);
+    glDeleteBuffers(3, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+BENCHMARK(BM_RenderInstancedVsMerged)
+    ->ArgsProduct({{0, 1}, {1800}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The frame loop alone over the same scene, for comparison with the rendering.
 void BM_StepBattleScene(benchmark::State& state) {

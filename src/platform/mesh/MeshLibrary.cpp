@@ -24,9 +24,13 @@ struct Detail {
 };
 constexpr Detail kFullDetail{12, 8};
 constexpr Detail kLowDetail{8, 4};
+// For objects a few pixels across, whose outline a hexagon already matches
+// to within a pixel.
+constexpr Detail kTinyDetail{6, 4};
 
-// The name under which the low-detail copy of a primitive is kept.
+// The names under which the coarser copies of a primitive are kept.
 constexpr std::string_view kLowSuffix = "#low";
+constexpr std::string_view kTinySuffix = "#tiny";
 
 void AddVertex(Mesh& mesh, Vector3 position, Vector3 normal, Vector2 uv) {
     mesh.vertices.push_back({position, normal, uv});
@@ -331,19 +335,31 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
     return result;
 }
 
-const Mesh* MeshLibrary::GetLowDetail(std::string_view name) {
+namespace {
+
+const Mesh* GetCoarser(std::string_view name, Detail detail, std::string_view suffix) {
     if (!IsRound(name)) {
-        return Get(name);
+        return MeshLibrary::Get(name);
     }
     Library& library = TheLibrary();
-    std::string key = std::string(name) + std::string(kLowSuffix);
+    std::string key = std::string(name) + std::string(suffix);
     if (auto it = library.meshes.find(key); it != library.meshes.end()) {
         return it->second.get();
     }
-    auto made = std::make_unique<Mesh>(MakePrimitive(name, kLowDetail));
+    auto made = std::make_unique<Mesh>(MakePrimitive(name, detail));
     const Mesh* result = made.get();
     library.meshes.emplace(std::move(key), std::move(made));
     return result;
+}
+
+}  // namespace
+
+const Mesh* MeshLibrary::GetLowDetail(std::string_view name) {
+    return GetCoarser(name, kLowDetail, kLowSuffix);
+}
+
+const Mesh* MeshLibrary::GetTinyDetail(std::string_view name) {
+    return GetCoarser(name, kTinyDetail, kTinySuffix);
 }
 
 void MeshLibrary::Reset() {

@@ -27,6 +27,9 @@ class MeshLibrary {
     // size) for objects that cover few pixels or only cast shadows; for any
     // other name the same as Get.
     static const Mesh* GetLowDetail(std::string_view name);
+    // Coarser still (six segments around) for objects a few pixels across and
+    // small shadow casters; for any name but a round primitive the same as Get.
+    static const Mesh* GetTinyDetail(std::string_view name);
     static bool IsPrimitive(std::string_view name);
     static const std::vector<std::string>& PrimitiveNames();
     // Parses the text of a mesh file; the context names the file in errors.

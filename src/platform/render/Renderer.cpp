@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -177,7 +178,7 @@ struct Batch {
     std::size_t offset = 0;  // first instance in the frame's instance buffer
 };
 
-// The shadow pass needs only the mesh (always its low-detail copy) and the
+// The shadow pass needs only the mesh (always a coarse copy) and the
 // model matrices.
 struct ShadowBatch {
     const Mesh* mesh;
@@ -314,10 +315,10 @@ struct Renderer::Impl {
     std::vector<Batch> opaque;
     std::vector<ShadowBatch> casters;
     std::vector<TransparentItem> transparent;
-    // Centre and radius of each mesh's bounding sphere, for choosing its detail.
+    // Centre and half size of each mesh's bounding box, for choosing its detail.
     struct MeshBounds {
         Vector3 center;
-        float radius = 0;
+        Vector3 extents;
     };
     std::unordered_map<const Mesh*, MeshBounds> meshBounds;
     Matrix4x4 lightViewProjection;
@@ -595,7 +596,7 @@ const Renderer::Impl::MeshBounds& Renderer::Impl::BoundsOf(const Mesh& source) {
     }
     Vector3 min, max;
     source.Bounds(min, max);
-    MeshBounds bounds{(min + max) * 0.5f, (max - min).magnitude() * 0.5f};
+    MeshBounds bounds{(min + max) * 0.5f, (max - min) * 0.5f};
     return meshBounds.emplace(&source, bounds).first->second;
 }
 
@@ -606,9 +607,15 @@ namespace {
 // two outlines differ by less than a pixel.
 constexpr float kLowDetailPixels = 14;
 
+// Below this many pixels of radius the six-sided copy is used instead.
+constexpr float kTinyDetailPixels = 6;
+
 // Casters whose bounding sphere has a smaller radius than this many shadow
-// map texels cast no shadow.
+// map texels cast no shadow; those under the second figure cast it from
+// their six-sided copy, since the shadow map's filtering blurs any finer
+// outline away.
 constexpr float kSmallestCasterTexels = 4;
+constexpr float kTinyCasterTexels = 8;
 
 // The camera the frame's level of detail and shadows follow.
 Camera* DetailCamera() {
@@ -619,13 +626,15 @@ Camera* DetailCamera() {
     return cameras.empty() ? nullptr : cameras.back();
 }
 
-// The largest factor the matrix scales a length by.
-float LargestScale(const Matrix4x4& m) {
+// The radius of a sphere around the box of these half sizes after the
+// matrix's rotation and scale: squashed and stretched objects get their own
+// size rather than that of their longest axis all round.
+float TransformedRadius(const Matrix4x4& m, const Vector3& extents) {
     const float* v = m.values;
-    float x = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    float y = v[4] * v[4] + v[5] * v[5] + v[6] * v[6];
-    float z = v[8] * v[8] + v[9] * v[9] + v[10] * v[10];
-    return std::sqrt(std::max({x, y, z}));
+    float x = (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * extents.x * extents.x;
+    float y = (v[4] * v[4] + v[5] * v[5] + v[6] * v[6]) * extents.y * extents.y;
+    float z = (v[8] * v[8] + v[9] * v[9] + v[10] * v[10]) * extents.z * extents.z;
+    return std::sqrt(x + y + z);
 }
 
 }  // namespace
@@ -648,6 +657,7 @@ void Renderer::Impl::CollectMeshes() {
     const float shadowTexel =
         2 * RenderSettings::Current().shadowDistance / static_cast<float>(kShadowSize);
     const float smallestCaster = kSmallestCasterTexels * shadowTexel;
+    const float tinyCaster = kTinyCasterTexels * shadowTexel;
     std::map<BatchKey, std::size_t> batchOf;
     std::map<const Mesh*, std::size_t> casterOf;
     for (MeshRenderer* renderer : FindObjectsOfType<MeshRenderer>()) {
@@ -661,11 +671,15 @@ void Renderer::Impl::CollectMeshes() {
         const Material& material = renderer->material();
         const Matrix4x4 model = renderer->transform()->localToWorldMatrix();
         const Mesh* low = MeshLibrary::GetLowDetail(renderer->mesh);
+        const Mesh* tiny = MeshLibrary::GetTinyDetail(renderer->mesh);
         const MeshBounds& bounds = BoundsOf(*mesh);
-        const float radius = bounds.radius * LargestScale(model);
+        const float radius = TransformedRadius(model, bounds.extents);
         if (low != mesh && focalPixels > 0) {
             float distance = (model.MultiplyPoint(bounds.center) - eye).magnitude();
-            if (radius * focalPixels < kLowDetailPixels * std::max(distance, 1e-3f)) {
+            float pixels = radius * focalPixels / std::max(distance, 1e-3f);
+            if (pixels < kTinyDetailPixels) {
+                mesh = tiny;
+            } else if (pixels < kLowDetailPixels) {
                 mesh = low;
             }
         }
@@ -682,9 +696,10 @@ void Renderer::Impl::CollectMeshes() {
         }
         opaque[it->second].instances.push_back(instance);
         if (renderer->castShadows && radius >= smallestCaster) {
-            auto [at, newCaster] = casterOf.emplace(low, casters.size());
+            const Mesh* caster = radius < tinyCaster ? tiny : low;
+            auto [at, newCaster] = casterOf.emplace(caster, casters.size());
             if (newCaster) {
-                casters.push_back(ShadowBatch{low, {}, 0});
+                casters.push_back(ShadowBatch{caster, {}, 0});
             }
             casters[at->second].instances.push_back(instance);
         }

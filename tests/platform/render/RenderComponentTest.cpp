@@ -90,15 +90,24 @@ TEST_F(RenderComponents, LowDetailPrimitivesKeepTheirShapeWithFewerTriangles) {
     for (const std::string& name : engine::MeshLibrary::PrimitiveNames()) {
         const engine::Mesh* full = engine::MeshLibrary::Get(name);
         const engine::Mesh* low = engine::MeshLibrary::GetLowDetail(name);
+        const engine::Mesh* tiny = engine::MeshLibrary::GetTinyDetail(name);
         ASSERT_NE(low, nullptr) << name;
+        ASSERT_NE(tiny, nullptr) << name;
         EXPECT_LE(low->triangleCount(), full->triangleCount()) << name;
+        EXPECT_LE(tiny->triangleCount(), low->triangleCount()) << name;
         EXPECT_EQ(low->closed, full->closed) << name;
-        Vector3 fullMin, fullMax, lowMin, lowMax;
+        EXPECT_EQ(tiny->closed, full->closed) << name;
+        Vector3 fullMin, fullMax, lowMin, lowMax, tinyMin, tinyMax;
         full->Bounds(fullMin, fullMax);
         low->Bounds(lowMin, lowMax);
+        tiny->Bounds(tinyMin, tinyMax);
         EXPECT_NEAR((fullMax - lowMax).magnitude(), 0, 1e-5) << name;
         EXPECT_NEAR((fullMin - lowMin).magnitude(), 0, 1e-5) << name;
-        for (const engine::Mesh* mesh : {full, low}) {
+        // Six segments reach the full width along one axis and cos 30 degrees
+        // of it along the other.
+        EXPECT_NEAR((fullMax - tinyMax).magnitude(), 0, 0.08f) << name;
+        EXPECT_NEAR((fullMin - tinyMin).magnitude(), 0, 0.08f) << name;
+        for (const engine::Mesh* mesh : {full, low, tiny}) {
             // Every edge of a closed mesh is walked once each way by the two
             // triangles beside it: the renderer culls its back faces in the
             // shadow pass on that promise. No triangle may be empty either.
@@ -126,7 +135,10 @@ TEST_F(RenderComponents, LowDetailPrimitivesKeepTheirShapeWithFewerTriangles) {
     }
     EXPECT_LT(engine::MeshLibrary::GetLowDetail("Sphere")->triangleCount(),
               engine::MeshLibrary::Get("Sphere")->triangleCount() / 2);
+    EXPECT_LT(engine::MeshLibrary::GetTinyDetail("Sphere")->triangleCount(),
+              engine::MeshLibrary::GetLowDetail("Sphere")->triangleCount());
     EXPECT_EQ(engine::MeshLibrary::GetLowDetail("Cube"), engine::MeshLibrary::Get("Cube"));
+    EXPECT_EQ(engine::MeshLibrary::GetTinyDetail("Cube"), engine::MeshLibrary::Get("Cube"));
 }
 
 TEST_F(RenderComponents, ParticlesEmitAtTheirRateFreezeWhenPausedAndReplayOnActivation) {
