@@ -850,6 +850,11 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     };
     for (const Batch& batch : opaque) {
         draw(batch.key, batch.offset, batch.instances.size());
+        // A CPU renderer transforms and bins triangles on this thread and
+        // rasterises them on its workers only once the commands are flushed:
+        // flushing after each batch lets the workers fill in one batch while
+        // this thread bins the next, instead of idling until the frame ends.
+        glFlush();
     }
 
     // Transparent meshes, farthest first, without writing depth.
