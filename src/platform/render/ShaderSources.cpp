@@ -24,11 +24,16 @@ layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvScaleOffset;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;  // start, end, on, unused
+// Few outputs, and the per-instance colour flat: a CPU renderer sets up an
+// interpolation plane per output for every triangle, and the fog factor per
+// vertex is as good as per pixel over triangles as small as these.
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vLightSpace;
-out vec3 vWorld;
+flat out vec4 vColor;
+out vec3 vLightSpace;  // the light's projection is orthographic: no divide
+out float vFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -39,8 +44,12 @@ void main() {
     vNormal = m * (aNormal / max(axisLengths, vec3(1e-8)));
     vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
     vColor = aColor;
-    vLightSpace = uLightViewProjection * world;
-    vWorld = world.xyz;
+    vLightSpace = (uLightViewProjection * world).xyz;
+    vFog = 0.0;
+    if (uFog.z > 0.5) {
+        float distance = length(world.xyz - uCameraPosition);
+        vFog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    }
     gl_Position = uViewProjection * world;
 }
 )";
@@ -48,9 +57,9 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vLightSpace;
-in vec3 vWorld;
+flat in vec4 vColor;
+in vec3 vLightSpace;
+in float vFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uLit;
@@ -60,13 +69,11 @@ uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform vec4 uFog;  // start, end, on, unused
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
 float Shadow(vec3 normal) {
-    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    vec3 p = vLightSpace * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
         return 1.0;
     }
@@ -92,12 +99,7 @@ void main() {
         vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
         color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
     }
-    if (uFog.z > 0.5) {
-        float distance = length(vWorld - uCameraPosition);
-        float f = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-        color = mix(color, uFogColor, f);
-    }
-    fragColor = vec4(color, albedo.a);
+    fragColor = vec4(mix(color, uFogColor, vFog), albedo.a);
 }
 )";
 
