@@ -323,6 +323,10 @@ struct Renderer::Impl {
     std::unordered_map<const Mesh*, MeshBounds> meshBounds;
     Matrix4x4 lightViewProjection;
     bool shadowsOn = false;
+    // The shadow map is redrawn every shadowInterval frames, and at once
+    // whenever its view moves (camera or light) or the last frame had none.
+    int shadowInterval = 2;
+    int shadowAge = 0;  // frames since the map was drawn
 
     Result<void> Init();
     ~Impl();
@@ -726,6 +730,7 @@ void Renderer::Impl::CollectMeshes() {
 }
 
 void Renderer::Impl::ShadowPass() {
+    const bool hadShadows = shadowsOn;
     shadowsOn = false;
     Light* light = Light::main();
     Camera* camera = Camera::main();
@@ -749,7 +754,18 @@ void Renderer::Impl::ShadowPass() {
     Vector3 direction = rotation * Vector3::forward();
     Matrix4x4 view = Matrix4x4::View(center - direction * 100, rotation);
     Matrix4x4 projection = Matrix4x4::Ortho(-half, half, -half, half, 1, 200);
+    const Matrix4x4 previous = lightViewProjection;
     lightViewProjection = projection * view;
+    // Casters move less than a texel between two frames at a walking pace,
+    // so drawing with the last frame's map looks the same and spares a CPU
+    // renderer a pass that costs a quarter of the frame.
+    ++shadowAge;
+    if (hadShadows && shadowAge < shadowInterval &&
+        std::memcmp(previous.values, lightViewProjection.values, sizeof previous.values) == 0) {
+        shadowsOn = true;
+        return;
+    }
+    shadowAge = 0;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -1188,6 +1204,10 @@ void Renderer::SetOverlayProvider(OverlayProvider provider) {
 void Renderer::SetSamples(int samples) {
     impl_->samples = std::max(samples, 1);
     impl_->width = 0;  // rebuild the targets at the next frame
+}
+
+void Renderer::SetShadowRefreshInterval(int frames) {
+    impl_->shadowInterval = std::max(frames, 1);
 }
 
 void Renderer::SetPassTiming(bool on) {
