@@ -176,6 +176,7 @@ struct Batch {
     BatchKey key;
     std::vector<Instance> instances;
     std::size_t offset = 0;  // first instance in the frame's instance buffer
+    float largest = 0;       // the largest instance's bounding radius
 };
 
 // The shadow pass needs only the mesh (always a coarse copy) and the
@@ -699,6 +700,7 @@ void Renderer::Impl::CollectMeshes() {
             opaque.push_back(Batch{key, {}, 0});
         }
         opaque[it->second].instances.push_back(instance);
+        opaque[it->second].largest = std::max(opaque[it->second].largest, radius);
         if (renderer->castShadows && radius >= smallestCaster) {
             const Mesh* caster = radius < tinyCaster ? tiny : low;
             auto [at, newCaster] = casterOf.emplace(caster, casters.size());
@@ -711,6 +713,12 @@ void Renderer::Impl::CollectMeshes() {
     // One buffer for the frame: the batches, the shadow casters, then the
     // transparent items. Orphaned each frame, so GL need not wait for the
     // last frame's draws to finish reading it.
+    // The largest first: their many pixels keep the CPU renderer's workers
+    // busy while this thread still bins the many small objects' triangles.
+    // Drawing them last, for the depth test to reject the ground under the
+    // objects, saves less shading than it loses in that overlap.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Batch& a, const Batch& b) { return a.largest > b.largest; });
     std::vector<Instance> all;
     for (Batch& batch : opaque) {
         batch.offset = all.size();
