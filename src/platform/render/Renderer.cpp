@@ -327,7 +327,10 @@ struct Renderer::Impl {
     // The shadow map is redrawn every shadowInterval frames, and at once
     // whenever its view moves (camera or light) or the last frame had none.
     int shadowInterval = 2;
-    int shadowAge = 0;  // frames since the map was drawn
+    int shadowAge = 0;                      // frames since the map was drawn
+    std::vector<ShadowBatch> drawnCasters;  // the casters as the map shows them
+    // Whether every caster is within a texel of where the map shows it.
+    bool CastersStill(float texel);
 
     Result<void> Init();
     ~Impl();
@@ -769,11 +772,13 @@ void Renderer::Impl::ShadowPass() {
     // renderer a pass that costs a quarter of the frame.
     ++shadowAge;
     if (hadShadows && shadowAge < shadowInterval &&
-        std::memcmp(previous.values, lightViewProjection.values, sizeof previous.values) == 0) {
+        std::memcmp(previous.values, lightViewProjection.values, sizeof previous.values) == 0 &&
+        CastersStill(2 * half / static_cast<float>(kShadowSize))) {
         shadowsOn = true;
         return;
     }
     shadowAge = 0;
+    drawnCasters = casters;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -804,6 +809,36 @@ void Renderer::Impl::ShadowPass() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsOn = true;
+}
+
+bool Renderer::Impl::CastersStill(float texel) {
+    if (drawnCasters.size() != casters.size()) {
+        return false;
+    }
+    for (std::size_t b = 0; b < casters.size(); ++b) {
+        const ShadowBatch& now = casters[b];
+        const ShadowBatch& then = drawnCasters[b];
+        if (now.mesh != then.mesh || now.instances.size() != then.instances.size()) {
+            return false;
+        }
+        // A point of the mesh moves by at most the change of the matrix's
+        // translation plus that of its other columns times the point's reach.
+        const MeshBounds& bounds = BoundsOf(*now.mesh);
+        const float reach = bounds.center.magnitude() + bounds.extents.magnitude();
+        for (std::size_t i = 0; i < now.instances.size(); ++i) {
+            const float* a = now.instances[i].model;
+            const float* c = then.instances[i].model;
+            float turn = 0;
+            for (int k : {0, 1, 2, 4, 5, 6, 8, 9, 10}) {
+                turn += (a[k] - c[k]) * (a[k] - c[k]);
+            }
+            const float dx = a[12] - c[12], dy = a[13] - c[13], dz = a[14] - c[14];
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) + std::sqrt(turn) * reach > texel) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void Renderer::Impl::SetSceneUniforms(Program& p, const Vector3& cameraPosition) {

@@ -58,9 +58,10 @@ class Renderer {
     void SetOverlayProvider(OverlayProvider provider);
     // Multisampling of the scene picture (1 = off); clamped to what GL offers.
     void SetSamples(int samples);
-    // Redraws the shadow map only every this many frames (1 = every frame;
-    // default 2), reusing the last one in between unless the camera or the
-    // light moved, so only casters' own motion lags, by under a frame.
+    // Redraws the shadow map at least every this many frames (1 = every
+    // frame; default 2), reusing the last one in between only while the
+    // camera and light stay put and no caster came, went or moved by more
+    // than a shadow-map texel since it was drawn.
     void SetShadowRefreshInterval(int frames);
     const Stats& stats() const;
     // Waits for GL to finish after each pass so the stats can time it: for
