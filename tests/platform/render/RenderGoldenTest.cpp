@@ -224,4 +224,39 @@ TEST_F(RenderGolden, OverlayClipsTexturesAndUploadsNewVersions) {
     EXPECT_GT(now[1], 200);
 }
 
+// Between refreshes the last frame's shadow map is reused; a caster that
+// moves by more than a texel, or the light turning, must still show its
+// shadow where it now is, exactly as a freshly drawn map puts it.
+TEST_F(RenderGolden, ReusedShadowMapsFollowCastersAndTheLight) {
+    MakeCamera(Vector3(0, 6, -8), Vector3(35, 0, 0));
+    MakeSun();
+    MakeMesh("Plane", Vector3(0, 0, 0), Color(0.8f, 0.8f, 0.8f))->castShadows = false;
+    engine::MeshRenderer* cube = MakeMesh("Cube", Vector3(0, 1, 0), Color(0.8f, 0.3f, 0.2f));
+    GameObject* sun = engine::Light::main()->gameObject();
+    struct Change {
+        const char* what;
+        Vector3 cubeAt;
+        Vector3 sunEuler;
+    };
+    const Change changes[] = {{"caster moved", Vector3(1.5f, 1, 0.5f), Vector3(50, -30, 0)},
+                              {"light turned", Vector3(0, 1, 0), Vector3(35, 40, 0)}};
+    for (const Change& change : changes) {
+        cube->transform()->SetPosition(Vector3(0, 1, 0));
+        sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
+        renderer_->SetShadowRefreshInterval(1);
+        Frame();
+        engine::Image before = Draw();  // the map is drawn afresh here
+        renderer_->SetShadowRefreshInterval(2);
+        cube->transform()->SetPosition(change.cubeAt);
+        sun->transform()->SetEulerAngles(change.sunEuler);
+        Frame();
+        engine::Image reused = Draw();  // may reuse the map just drawn
+        renderer_->SetShadowRefreshInterval(1);
+        engine::Image fresh = Draw();
+        EXPECT_NE(before.rgba, fresh.rgba) << change.what;
+        EXPECT_EQ(reused.rgba, fresh.rgba) << change.what;
+    }
+    renderer_->SetShadowRefreshInterval(2);
+}
+
 }  // namespace
