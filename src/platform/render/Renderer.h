@@ -13,7 +13,9 @@ namespace engine {
 // subset). Needs a current GL context (a Window makes one); nothing else in
 // the engine touches GL.
 //
-// One frame: a shadow map from the sun around where the main camera looks;
+// One frame: a shadow map from the sun around where the main camera looks
+// (kept from the last frame while nothing in it moved by a texel, see
+// SetShadowRefreshInterval);
 // then every enabled camera in depth order into a multisampled picture
 // (opaque meshes instanced by mesh, shading and texture; transparent meshes,
 // lines, trails and particles back to front); a camera with an enabled blur
