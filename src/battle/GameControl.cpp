@@ -2,6 +2,7 @@
 
 #include "battle/ObjectPoolManager.h"
 #include "battle/Rampart.h"
+#include "battle/ResourceManager.h"
 #include "battle/UnitCreep.h"
 #include "battle/UnitTower.h"
 #include "combat/PerkManager.h"
@@ -43,8 +44,11 @@ void GameControl::Awake() {
     // The node grids and the path finder (NodeGenerator, PathFinder) are set up
     // here, then Init on every path of the scene (PathTD).
     Rampart::InitDB();
-    // Then, when the scene has them: ResourceManager, PerkManager, BuildManager,
-    // AbilityManager, FPSControl and IndicatorControl are initialised, in that order.
+    // Then, when the scene has them, in this order: ResourceManager, PerkManager,
+    // BuildManager, AbilityManager, FPSControl and IndicatorControl.
+    if (ResourceManager* resources = engine::FindObjectOfType<ResourceManager>()) {
+        resources->Init();
+    }
     engine::Time::SetTimeScale(1);
 }
 
@@ -178,7 +182,7 @@ void GameControl::GameOver(bool won) {
         return;
     }
     control->playerWon = won;
-    // The resource manager hears of the result here (carrying resources over on a win).
+    ResourceManager::OnGameOver(won);
     control->gameState = _GameState::Over;
     Rampart::OnGameOver(won);
 }
@@ -198,8 +202,8 @@ void GameControl::LoadMainMenu() {
     Load(instance ? instance->mainMenu : std::string());
 }
 void GameControl::RestartScene() {
-    // The resource manager is told first (OnRestartLevel), so the level starts
-    // again from the resources it began with.
+    // First, so that a carrying level starts again from what it began with.
+    ResourceManager::OnRestartLevel();
     engine::Time::SetTimeScale(1);
     engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName());
 }
