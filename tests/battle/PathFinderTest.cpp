@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,69 @@ NodeGraphPtr Grid(const std::vector<std::string>& rows) {
         node.SetNeighbour(nodes, costs);
     }
     return graph;
+}
+
+// A map of the public grid benchmark format as a grid of nodes: cell (x, y)
+// at (x, 0, y), eight-way links where a diagonal does not cut a blocked
+// corner, costing 1 and the square root of 2. Null when the file is unreadable.
+NodeGraphPtr LoadGridMap(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string word;
+    int width = 0, height = 0;
+    while (in >> word && word != "map") {
+        if (word == "width") {
+            in >> width;
+        } else if (word == "height") {
+            in >> height;
+        }
+    }
+    std::vector<std::string> rows(static_cast<std::size_t>(height));
+    for (std::string& row : rows) {
+        in >> row;
+    }
+    if (!in || width <= 0) {
+        return nullptr;
+    }
+    auto passable = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return false;
+        }
+        const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        return c == '.' || c == 'G' || c == 'S';
+    };
+    auto graph = std::make_shared<NodeGraph>();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            graph->emplace_back(y * width + x,
+                                Vector3(static_cast<float>(x), 0, static_cast<float>(y)),
+                                passable(x, y));
+        }
+    }
+    for (NodeTD& node : *graph) {
+        const int x = node.ID % width, y = node.ID / width;
+        std::vector<NodeTD*> nodes;
+        std::vector<float> costs;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || !passable(x + dx, y + dy) ||
+                    (dx != 0 && dy != 0 && !(passable(x + dx, y) && passable(x, y + dy)))) {
+                    continue;
+                }
+                nodes.push_back(&(*graph)[static_cast<std::size_t>((y + dy) * width + x + dx)]);
+                costs.push_back(dx != 0 && dy != 0 ? std::sqrt(2.0f) : 1.0f);
+            }
+        }
+        node.SetNeighbour(nodes, costs);
+    }
+    return graph;
+}
+
+float RouteLength(const Route& route) {
+    float length = 0;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        length += Vector3::Distance(route[i - 1], route[i]);
+    }
+    return length;
 }
 
 Route Points(std::initializer_list<std::pair<int, int>> cells) {
@@ -234,6 +301,37 @@ TEST_F(PathFinderTest, ASearchWithoutAPathFinderMakesOne) {
     EXPECT_EQ(PathFinder::instance->gameObject()->name(), "PathFinder");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].second.size(), 3u);
+}
+
+TEST_F(PathFinderTest, RoutesOnAReferenceMapAreShortest) {
+    const std::filesystem::path folder = RAMPART_SHARED_DATA_DIR "/gridmaps";
+    if (!std::filesystem::exists(folder / "arena2.map")) {
+        GTEST_SKIP() << "reference grid maps not found in " << folder;
+    }
+    NodeGraphPtr graph = LoadGridMap(folder / "arena2.map");
+    ASSERT_NE(graph, nullptr);
+    const int width = 281;
+    std::ifstream scenarios(folder / "arena2.map.scen");
+    std::string line;
+    std::getline(scenarios, line);
+    int checked = 0;
+    // Every seventh problem keeps the run short while covering every length.
+    for (int index = 0; std::getline(scenarios, line); ++index) {
+        if (index % 7 != 0) {
+            continue;
+        }
+        std::istringstream fields(line);
+        int bucket, mapWidth, mapHeight, sx, sy, gx, gy;
+        std::string name;
+        double optimal;
+        fields >> bucket >> name >> mapWidth >> mapHeight >> sx >> sy >> gx >> gy >> optimal;
+        const Route route = PathFinder::ForceSearch(At(*graph, sy * width + sx),
+                                                    At(*graph, gy * width + gx), nullptr, *graph);
+        ASSERT_FALSE(route.empty()) << line;
+        EXPECT_NEAR(RouteLength(route), optimal, 1e-3 * (1 + optimal)) << line;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace
