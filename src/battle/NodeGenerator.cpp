@@ -1,5 +1,6 @@
 #include "battle/NodeGenerator.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 

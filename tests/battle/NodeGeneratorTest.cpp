@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "battle/NodeGenerator.h"
 #include "platform/physics/PhysicsFixture.h"
