@@ -4,7 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/GameControl.h"
 #include "battle/NodeGenerator.h"
+#include "battle/PathFinder.h"
+#include "combat/CombatFixture.h"
 #include "platform/physics/PhysicsFixture.h"
 
 using engine::Vector3;
@@ -153,6 +156,31 @@ TEST_F(NodeGeneratorTest, TheFirstGeneratorInTheSceneIsRegistered) {
     engine::GameObject::Create("B")->AddComponent<NodeGenerator>();
     EXPECT_EQ(NodeGenerator::instance.get(), first);
     EXPECT_EQ(NodeGenerator::GetOrCreate(), first);
+}
+
+}  // namespace
+
+namespace {
+
+class PathFindingStartUpTest : public combattest::CombatFixture {};
+
+TEST_F(PathFindingStartUpTest, BattleStartMakesNoneOfItsOwn) {
+    game::GameControl* control =
+        engine::GameObject::Create("GameControl")->AddComponent<game::GameControl>();
+    ASSERT_NE(control, nullptr);
+    // Grids and searches make their own when they are first needed.
+    EXPECT_FALSE(NodeGenerator::instance);
+    EXPECT_FALSE(game::PathFinder::instance);
+    EXPECT_EQ(engine::GameObject::Find("NodeGenerator"), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("PathFinder"), nullptr);
+}
+
+TEST_F(PathFindingStartUpTest, BattleStartRegistersTheScenesOwn) {
+    auto* generator = engine::GameObject::Create("Grid")->AddComponent<NodeGenerator>();
+    auto* finder = engine::GameObject::Create("Finder")->AddComponent<game::PathFinder>();
+    engine::GameObject::Create("GameControl")->AddComponent<game::GameControl>();
+    EXPECT_EQ(NodeGenerator::instance.get(), generator);
+    EXPECT_EQ(game::PathFinder::instance.get(), finder);
 }
 
 }  // namespace
