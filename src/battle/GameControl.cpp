@@ -1,6 +1,8 @@
 #include "battle/GameControl.h"
 
+#include "battle/NodeGenerator.h"
 #include "battle/ObjectPoolManager.h"
+#include "battle/PathFinder.h"
 #include "battle/Rampart.h"
 #include "battle/ResourceManager.h"
 #include "battle/UnitCreep.h"
@@ -41,8 +43,11 @@ void GameControl::Awake() {
     engine::Time::SetFixedDeltaTime(timeStep);
     instance = this;
     ObjectPoolManager::Init();
-    // The node grids and the path finder (NodeGenerator, PathFinder) are set up
-    // here, then Init on every path of the scene (PathTD).
+    // The grids themselves come from the platforms as they initialise; here the
+    // scene's generator and path finder are only registered.
+    NodeGenerator::Init();
+    PathFinder::Init();
+    // Then Init on every path of the scene (PathTD).
     Rampart::InitDB();
     // Then, when the scene has them, in this order: ResourceManager, PerkManager,
     // BuildManager, AbilityManager, FPSControl and IndicatorControl.
