@@ -10,6 +10,7 @@
 
 #include "battle/PathFinder.h"
 #include "support/EngineFixture.h"
+#include "support/GridMapFile.h"
 
 using engine::Vector3;
 using game::NodeGraph;
@@ -46,61 +47,6 @@ NodeGraphPtr Grid(const std::vector<std::string>& rows) {
                 (*graph)[static_cast<std::size_t>(id)].walkable) {
                 nodes.push_back(&(*graph)[static_cast<std::size_t>(id)]);
                 costs.push_back(1);
-            }
-        }
-        node.SetNeighbour(nodes, costs);
-    }
-    return graph;
-}
-
-// A map of the public grid benchmark format as a grid of nodes: cell (x, y)
-// at (x, 0, y), eight-way links where a diagonal does not cut a blocked
-// corner, costing 1 and the square root of 2. Null when the file is unreadable.
-NodeGraphPtr LoadGridMap(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string word;
-    int width = 0, height = 0;
-    while (in >> word && word != "map") {
-        if (word == "width") {
-            in >> width;
-        } else if (word == "height") {
-            in >> height;
-        }
-    }
-    std::vector<std::string> rows(static_cast<std::size_t>(height));
-    for (std::string& row : rows) {
-        in >> row;
-    }
-    if (!in || width <= 0) {
-        return nullptr;
-    }
-    auto passable = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= width || y >= height) {
-            return false;
-        }
-        const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
-        return c == '.' || c == 'G' || c == 'S';
-    };
-    auto graph = std::make_shared<NodeGraph>();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            graph->emplace_back(y * width + x,
-                                Vector3(static_cast<float>(x), 0, static_cast<float>(y)),
-                                passable(x, y));
-        }
-    }
-    for (NodeTD& node : *graph) {
-        const int x = node.ID % width, y = node.ID / width;
-        std::vector<NodeTD*> nodes;
-        std::vector<float> costs;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dy == 0) || !passable(x + dx, y + dy) ||
-                    (dx != 0 && dy != 0 && !(passable(x + dx, y) && passable(x, y + dy)))) {
-                    continue;
-                }
-                nodes.push_back(&(*graph)[static_cast<std::size_t>((y + dy) * width + x + dx)]);
-                costs.push_back(dx != 0 && dy != 0 ? std::sqrt(2.0f) : 1.0f);
             }
         }
         node.SetNeighbour(nodes, costs);
@@ -308,27 +254,18 @@ TEST_F(PathFinderTest, RoutesOnAReferenceMapAreShortest) {
     if (!std::filesystem::exists(folder / "arena2.map")) {
         GTEST_SKIP() << "reference grid maps not found in " << folder;
     }
-    NodeGraphPtr graph = LoadGridMap(folder / "arena2.map");
+    NodeGraphPtr graph = gridmap::Load(folder / "arena2.map");
     ASSERT_NE(graph, nullptr);
-    const int width = 281;
-    std::ifstream scenarios(folder / "arena2.map.scen");
-    std::string line;
-    std::getline(scenarios, line);
+    const std::vector<gridmap::Problem> problems =
+        gridmap::LoadProblems(folder / "arena2.map.scen");
     int checked = 0;
     // Every seventh problem keeps the run short while covering every length.
-    for (int index = 0; std::getline(scenarios, line); ++index) {
-        if (index % 7 != 0) {
-            continue;
-        }
-        std::istringstream fields(line);
-        int bucket, mapWidth, mapHeight, sx, sy, gx, gy;
-        std::string name;
-        double optimal;
-        fields >> bucket >> name >> mapWidth >> mapHeight >> sx >> sy >> gx >> gy >> optimal;
-        const Route route = PathFinder::ForceSearch(At(*graph, sy * width + sx),
-                                                    At(*graph, gy * width + gx), nullptr, *graph);
-        ASSERT_FALSE(route.empty()) << line;
-        EXPECT_NEAR(RouteLength(route), optimal, 1e-3 * (1 + optimal)) << line;
+    for (std::size_t index = 0; index < problems.size(); index += 7) {
+        const gridmap::Problem& p = problems[index];
+        const Route route =
+            PathFinder::ForceSearch(At(*graph, p.start), At(*graph, p.goal), nullptr, *graph);
+        ASSERT_FALSE(route.empty()) << "problem " << index;
+        EXPECT_NEAR(RouteLength(route), p.optimal, 1e-3 * (1 + p.optimal)) << "problem " << index;
         ++checked;
     }
     EXPECT_GT(checked, 100);

@@ -290,7 +290,7 @@ std::string PlayerDatabase::DataFolder() {
     if (!S().chosenFolder.empty()) {
         return S().chosenFolder;
     }
-    // The base directory specification ignores relative values.
+    // A relative XDG_DATA_HOME is invalid by the desktop convention and ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
         return Join(xdg, "rampart");
     }
