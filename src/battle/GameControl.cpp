@@ -1,8 +1,11 @@
 #include "battle/GameControl.h"
 
+#include "battle/BuildManager.h"
+#include "battle/IndicatorControl.h"
 #include "battle/NodeGenerator.h"
 #include "battle/ObjectPoolManager.h"
 #include "battle/PathFinder.h"
+#include "battle/PathTD.h"
 #include "battle/Rampart.h"
 #include "battle/ResourceManager.h"
 #include "battle/UnitCreep.h"
@@ -47,18 +50,29 @@ void GameControl::Awake() {
     // scene's generator and path finder are only registered.
     NodeGenerator::Init();
     PathFinder::Init();
-    // Then Init on every path of the scene (PathTD).
+    for (PathTD* path : engine::FindObjectsOfType<PathTD>()) {
+        path->Init();
+    }
     Rampart::InitDB();
     // Then, when the scene has them, in this order: ResourceManager, PerkManager,
-    // BuildManager, AbilityManager, FPSControl and IndicatorControl.
+    // BuildManager, AbilityManager, FPSControl and IndicatorControl. The perk,
+    // ability and first-person managers need no start-up call yet.
     if (ResourceManager* resources = engine::FindObjectOfType<ResourceManager>()) {
         resources->Init();
+    }
+    if (BuildManager* build = engine::FindObjectOfType<BuildManager>()) {
+        build->Init();
+    }
+    if (IndicatorControl* indicators = engine::FindObjectOfType<IndicatorControl>()) {
+        indicators->Init();
     }
     engine::Time::SetTimeScale(1);
 }
 
 void GameControl::Start() {
-    // Pre-placed towers are handed to the build manager here (PreBuildTower).
+    for (UnitTower* tower : engine::FindObjectsOfType<UnitTower>()) {
+        BuildManager::PreBuildTower(tower);
+    }
     engine::Physics::IgnoreLayerCollision(Rampart::GetLayerShootObject(),
                                           Rampart::GetLayerShootObject(), true);
     if (capLife && playerLife > GetPlayerLifeCap()) {
@@ -227,13 +241,17 @@ UnitTower* GameControl::Select(const engine::Vector3& screenPoint) {
     return hit.gameObject()->GetComponent<UnitTower>();
 }
 
-void GameControl::SelectTower(UnitTower*) {
-    // The indicator control shows or clears the tower's range indicator; it
-    // keeps the selection, this control keeps none.
+void GameControl::SelectTower(UnitTower* tower) {
+    // The indicator control keeps the selection; this control keeps none.
+    if (tower != nullptr) {
+        IndicatorControl::ShowTowerRangeIndicator(tower);
+    } else {
+        IndicatorControl::ClearRangeIndicator();
+    }
 }
 
-void GameControl::TowerScanAngleChanged(UnitTower*) {
-    // Forwarded to the indicator control, whose scan-angle indicator follows.
+void GameControl::TowerScanAngleChanged(UnitTower* tower) {
+    IndicatorControl::TowerScanAngleChanged(tower);
 }
 
 }  // namespace game

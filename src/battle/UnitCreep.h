@@ -1,18 +1,82 @@
 #pragma once
 
+// A creep: the enemy unit that walks a path from its spawn point to the goal,
+// spreads across the road, turns, flies, re-routes when a tower changes the
+// route across a walkable platform, costs life at the goal and pays its
+// rewards (and may release smaller creeps) when killed.
+
+#include <vector>
+
 #include "combat/Unit.h"
 
 namespace game {
 
-// A creep: a unit that walks to the goal and costs life when it gets there.
-// Path following, rewards and spawning build on this.
+class PathTD;
+class SubPath;
+
+enum class _CreepType { Default = 0, Offense = 1, Support = 2 };
+
 class UnitCreep : public Unit {
     ENGINE_COMPONENT(UnitCreep)
   public:
+    // "type" in content; `type()` is the engine's component-type function.
+    _CreepType creepType = _CreepType::Default;
+    int waveID = 0;
+    bool flying = false;
+    bool stopToAttack = false;
+    float rotateSpd = 12;
+    float moveSpeed = 3;
+    bool rotateTowardsDestination = true;
+    bool rotateTowardsDestinationX = true;
     int lifeCost = 1;
+    int lifeValue = 0;
+    std::vector<int> valueRscMin;
+    std::vector<int> valueRscMax;
+    int valueEnergyGain = 0;
+    engine::Ref<UnitCreep> spawnUponDestroyed;
+    int spawnUponDestroyedCount = 0;
+    float spawnUnitHPMultiplier = 0.5f;
+    engine::Ref<engine::GameObject> destinationEffObj;
+    bool autoDestroydestinationEff = true;
+    float destinationEffDuration = 1.0f;
+
+    // Run time.
+    engine::Ref<PathTD> path;
+    std::vector<engine::Vector3> subPath;
+    int waypointID = 1;
+    int subWaypointID = 0;
+    engine::Vector3 pathDynamicOffset;
+    SubPath* okpath = nullptr;
+    float distFromDestination = 0;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    void Destroyed(float delay = 0) override;
+    float GetDistFromDestination() override { return distFromDestination; }
+
+    using Unit::Init;
+    // Prepares a creep just taken from the pool; a dying creep passes itself.
+    void Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit = nullptr);
+    float GetMoveSpeed() const { return moveSpeed * slowMultiplier; }
+    engine::Vector3 GetPathDynamicOffset() const { return pathDynamicOffset; }
+    float CalculateDistFromDestination();
+
+    void OnSubPathChanged(SubPath* platformSubPath);
+    void OnBuild();
+    void ResetSubPath(SubPath* platformSubPath);
+    void PathFinderCallback(std::vector<engine::Vector3> newPath);
+    void SetSubPath(std::vector<engine::Vector3> newPath);
+
+    // True when the point (plus the spread) is reached.
+    bool MoveToPoint(const engine::Vector3& point);
+    void ReachDestination();
 };
 
 }  // namespace game
+
+ENGINE_ENUM(game::_CreepType, {"Default", 0}, {"Offense", 1}, {"Support", 2})

@@ -16,6 +16,33 @@ int PerkManager::GetLifeCapModifier() {
 float PerkManager::GetLifeRegenModifier() {
     return 0;
 }
+int PerkManager::GetLifeWaveClearedModifier() {
+    return 0;
+}
+std::vector<UnitTower*> PerkManager::GetUnlockedTowerList() {
+    return {};
+}
+std::vector<float> PerkManager::GetRscCreepKilled() {
+    return {};
+}
+std::vector<float> PerkManager::GetRscWaveCleared() {
+    return {};
+}
+std::vector<float> PerkManager::GetRscTowerGain() {
+    return {};
+}
+float PerkManager::GetEnergyCreepKilledModifier() {
+    return 0;
+}
+float PerkManager::GetEnergyWaveClearedModifier() {
+    return 0;
+}
+float PerkManager::GetTowerBuildCost(int) {
+    return 0;
+}
+float PerkManager::GetTowerUpgradeCost(int) {
+    return 0;
+}
 float PerkManager::GetTowerHP(int) {
     return 0;
 }

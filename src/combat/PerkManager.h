@@ -7,11 +7,15 @@
 // purchases and modifier sums are not built yet: until they are, a live
 // manager answers the same neutral values.
 
+#include <vector>
+
 #include "combat/UnitStat.h"
 #include "platform/core/Object.h"
 #include "platform/scene/GameObject.h"
 
 namespace game {
+
+class UnitTower;
 
 class PerkManager : public engine::Behaviour {
     ENGINE_COMPONENT(PerkManager)
@@ -25,9 +29,22 @@ class PerkManager : public engine::Behaviour {
 
     void Awake() override;
 
-    // Life bonuses read by the battle control.
+    // Life bonuses read by the battle control and the spawner.
     static int GetLifeCapModifier();
     static float GetLifeRegenModifier();
+    static int GetLifeWaveClearedModifier();
+
+    // Towers unlocked for the battle by bought perks (build manager start-up).
+    static std::vector<UnitTower*> GetUnlockedTowerList();
+
+    // Per-resource gain bonuses (empty lists without bonuses).
+    static std::vector<float> GetRscCreepKilled();
+    static std::vector<float> GetRscWaveCleared();
+    static std::vector<float> GetRscTowerGain();
+
+    // Energy bonuses.
+    static float GetEnergyCreepKilledModifier();
+    static float GetEnergyWaveClearedModifier();
 
     // Per-tower bonuses (fractions, summed over bought perks).
     static float GetTowerHP(int towerID);
@@ -36,6 +53,8 @@ class PerkManager : public engine::Behaviour {
     static float GetTowerShield(int towerID);
     static float GetTowerShieldRegen(int towerID);
     static float GetTowerShieldStagger(int towerID);
+    static float GetTowerBuildCost(int towerID);
+    static float GetTowerUpgradeCost(int towerID);
     static float GetTowerDamage(int towerID);
     static float GetTowerCD(int towerID);
     static float GetTowerRange(int towerID);

@@ -1,0 +1,58 @@
+#pragma once
+
+// A build platform: a flat object on the platform layer divided into square
+// tiles. When a path crosses it, it is walkable: it keeps a node grid and the
+// path's stretches across it, and towers built on it block grid nodes.
+
+#include <memory>
+#include <vector>
+
+#include "battle/NodeTD.h"
+#include "battle/SubPath.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/scene/GameObject.h"
+
+namespace game {
+
+class PathTD;
+class UnitTower;
+
+class PlatformTD : public engine::Behaviour {
+    ENGINE_COMPONENT(PlatformTD)
+  public:
+    std::vector<int> unavailableTowerIDList;
+    bool walkable = false;
+    // Owned here; creeps and paths refer to the entries by pointer, so the
+    // list holds them by pointer and never moves them.
+    std::vector<std::unique_ptr<SubPath>> subPathList;
+
+    // Run time.
+    engine::Vector2 size;
+    std::vector<int> availableTowerIDList;
+    NodeGraphPtr nodeGraph;
+    NodeTD* nextBuildNode = nullptr;
+
+    PlatformTD() = default;
+    PlatformTD(const PlatformTD& other);
+    PlatformTD& operator=(const PlatformTD&) = delete;
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    void Init(float gridSize, bool autoAdjustTextureToGrid,
+              const std::vector<UnitTower*>& towerList);
+    int AddSubPath(PathTD* path, int wpID, engine::Transform* startP, engine::Transform* endP);
+    SubPath* GetSubPath(int ID);
+    // The sub-path's current route (empty for an unknown index).
+    std::vector<engine::Vector3> GetSubPathPath(int ID);
+    bool CheckForBlock(const engine::Vector3& pos);
+    void BuildTower(const engine::Vector3& pos, UnitTower* tower);
+    void UnbuildTower(NodeTD* node);
+    void SetWalkable(bool flag) { walkable = flag; }
+    bool IsWalkable() const { return walkable; }
+    NodeGraphPtr GetNodeGraph() const { return nodeGraph; }
+    // The nearest walkable node, or null without a grid.
+    NodeTD* GetNearestNode(const engine::Vector3& point);
+};
+
+}  // namespace game
