@@ -12,6 +12,7 @@
 // and the exit code is 0 when every route is optimal (and, with --compare,
 // Boost agrees), 1 when not, 2 for a bad command line or bad input files.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -99,37 +100,40 @@ void PrintMiss(const std::filesystem::path& scen, const gridmap::Problem& p, con
     std::printf(", %s %.8f\n", against, expected);
 }
 
+// Lengths and total search times of both searches, problem by problem.
+struct Runs {
+    Lengths game, boost;
+    double gameSeconds = 0, boostSeconds = 0;
+};
+
 // Searches every problem with the game's path finder, smoothing off so that
-// the route is the one the search found.
-Lengths RunGame(game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems,
-                double& seconds) {
+// the route is the one the search found, and with Boost's when asked. The two
+// take turns on each problem, so that a change in the machine's load between
+// the two passes cannot tilt their time ratio.
+Runs Run(game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems, bool compare) {
     game::PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
-    Lengths lengths;
-    Clock::duration total{};
+    std::optional<gridmap::BoostAStar> boost;
+    if (compare) {
+        boost.emplace(graph);
+    }
+    Runs runs;
+    Clock::duration gameTime{}, boostTime{};
     for (const gridmap::Problem& p : problems) {
-        const Clock::time_point begin = Clock::now();
+        Clock::time_point begin = Clock::now();
         const std::vector<engine::Vector3> route =
             game::PathFinder::ForceSearch(&graph[static_cast<std::size_t>(p.start)],
                                           &graph[static_cast<std::size_t>(p.goal)], nullptr, graph);
-        total += Clock::now() - begin;
-        lengths.push_back(route.empty() ? std::nullopt : std::optional(RouteLength(route)));
+        gameTime += Clock::now() - begin;
+        runs.game.push_back(route.empty() ? std::nullopt : std::optional(RouteLength(route)));
+        if (boost) {
+            begin = Clock::now();
+            runs.boost.push_back(boost->Search(p.start, p.goal));
+            boostTime += Clock::now() - begin;
+        }
     }
-    seconds = Seconds(total);
-    return lengths;
-}
-
-Lengths RunBoost(const game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems,
-                 double& seconds) {
-    gridmap::BoostAStar boost(graph);
-    Lengths lengths;
-    Clock::duration total{};
-    for (const gridmap::Problem& p : problems) {
-        const Clock::time_point begin = Clock::now();
-        lengths.push_back(boost.Search(p.start, p.goal));
-        total += Clock::now() - begin;
-    }
-    seconds = Seconds(total);
-    return lengths;
+    runs.gameSeconds = Seconds(gameTime);
+    runs.boostSeconds = Seconds(boostTime);
+    return runs;
 }
 
 // The game's lengths against the optima: how many match, and the worst
@@ -155,8 +159,9 @@ int CheckGame(const Options& options, const std::vector<gridmap::Problem>& probl
 
 // Boost's lengths against the game's; returns whether they all agree.
 bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& problems,
-                const Lengths& game, const Lengths& boost, double gameSeconds,
-                double boostSeconds) {
+                const Runs& runs) {
+    const Lengths& game = runs.game;
+    const Lengths& boost = runs.boost;
     int agree = 0, optimal = 0;
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const gridmap::Problem& p = problems[i];
@@ -172,9 +177,9 @@ bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& pro
     const auto n = static_cast<int>(problems.size());
     std::printf(
         "boost: agrees with the game on %d/%d, optimal: %d/%d, total: %.3f s, mean: %.3f ms\n",
-        agree, n, optimal, n, boostSeconds, n > 0 ? 1000 * boostSeconds / n : 0.0);
+        agree, n, optimal, n, runs.boostSeconds, n > 0 ? 1000 * runs.boostSeconds / n : 0.0);
     std::printf("time ratio (game / boost): %.2f\n",
-                boostSeconds > 0 ? gameSeconds / boostSeconds : 0.0);
+                runs.boostSeconds > 0 ? runs.gameSeconds / runs.boostSeconds : 0.0);
     return agree == n;
 }
 
@@ -206,20 +211,14 @@ int main(int argc, char** argv) {
     engine::Engine::Reset();
     engine::SceneManager::CreateScene("gridmap");
     const game::NodeGraphPtr graph = gridmap::BuildGraph(map.value());
-    double gameSeconds = 0;
-    const Lengths game = RunGame(*graph, problems.value(), gameSeconds);
+    const Runs runs = Run(*graph, problems.value(), options->compare);
     double worstError = 0;
-    const int optimal = CheckGame(*options, problems.value(), game, worstError);
-    bool agree = true;
-    if (options->compare) {
-        double boostSeconds = 0;
-        const Lengths boost = RunBoost(*graph, problems.value(), boostSeconds);
-        agree = CheckBoost(*options, problems.value(), game, boost, gameSeconds, boostSeconds);
-    }
+    const int optimal = CheckGame(*options, problems.value(), runs.game, worstError);
+    const bool agree = !options->compare || CheckBoost(*options, problems.value(), runs);
     engine::Engine::Reset();
 
     const auto n = static_cast<int>(problems->size());
     std::printf("optimal: %d/%d, worst error: %.6f, total: %.3f s, mean: %.3f ms\n", optimal, n,
-                worstError, gameSeconds, n > 0 ? 1000 * gameSeconds / n : 0.0);
+                worstError, runs.gameSeconds, n > 0 ? 1000 * runs.gameSeconds / n : 0.0);
     return optimal == n && agree ? 0 : kExitNotOptimal;
 }
