@@ -134,6 +134,7 @@ void BM_ForceSearchPlatform100x100(benchmark::State& state) {
     NodeTD* goal = start != nullptr ? NearestWhere(graph, last, reached) : nullptr;
     if (goal == nullptr) {
         state.SkipWithError("no crossing route on the platform");
+        engine::Engine::Reset();
         return;
     }
     PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
