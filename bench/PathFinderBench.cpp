@@ -1,23 +1,28 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/NodeGenerator.h"
 #include "battle/PathFinder.h"
+#include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "support/GridMapFile.h"
 
-// Searches over a public reference map (281 x 209 cells, 910 problems), and
-// laying a grid out over a platform with a few obstacles.
+// Searches over a public reference map (281 x 209 cells, 910 problems) and
+// over a 100 x 100 platform strewn with blocked cells, and laying a grid out
+// over a platform with a few obstacles.
 
 namespace {
 
@@ -53,6 +58,99 @@ void BM_ForceSearchReferenceMap(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_ForceSearchReferenceMap)->Unit(benchmark::kMillisecond);
+
+// The nodes reachable from the start over walkable links, breadth first.
+std::vector<bool> Reachable(const NodeGraph& graph, const NodeTD& start) {
+    std::vector<bool> reached(graph.size(), false);
+    std::deque<const NodeTD*> frontier{&start};
+    reached[static_cast<std::size_t>(start.ID)] = true;
+    while (!frontier.empty()) {
+        const NodeTD* node = frontier.front();
+        frontier.pop_front();
+        for (const NodeTD* next : node->neighbourNode) {
+            if (next->walkable && !reached[static_cast<std::size_t>(next->ID)]) {
+                reached[static_cast<std::size_t>(next->ID)] = true;
+                frontier.push_back(next);
+            }
+        }
+    }
+    return reached;
+}
+
+// The walkable node nearest to the point among those the filter accepts.
+NodeTD* NearestWhere(NodeGraph& graph, const Vector3& point, const std::vector<bool>& accepted) {
+    NodeTD* nearest = nullptr;
+    for (NodeTD& node : graph) {
+        if (node.walkable && accepted[static_cast<std::size_t>(node.ID)] &&
+            (nearest == nullptr ||
+             Vector3::Distance(node.pos, point) < Vector3::Distance(nearest->pos, point))) {
+            nearest = &node;
+        }
+    }
+    return nearest;
+}
+
+// One full search across a 100 x 100 platform grid (cells of 1) on which a
+// seeded 30 % of the cells are blocked, from the open cell nearest one corner
+// to the cell nearest the opposite corner that it can reach. The argument
+// says whether the generator links diagonals too (the game's default is not).
+void BM_ForceSearchPlatform100x100(benchmark::State& state) {
+    engine::Engine::Reset();
+    engine::SceneManager::CreateScene("Bench");
+    engine::GameObject* platform = engine::GameObject::Create("Platform");
+    platform->SetLayer(27);
+    platform->AddComponent<engine::BoxCollider>();
+    platform->transform()->SetLocalScale({100, 1, 100});
+    game::NodeGenerator::GetOrCreate()->connectDiagonalNeighbour = state.range(0) != 0;
+    NodeGraphPtr graphPtr = game::NodeGenerator::GenerateNode(*platform->transform(), 1, 0);
+    NodeGraph& graph = *graphPtr;
+
+    // Exactly 30 % of the cells, drawn by a partial shuffle.
+    engine::Random::InitState(20240601);
+    std::vector<std::size_t> cells(graph.size());
+    std::iota(cells.begin(), cells.end(), std::size_t{0});
+    const std::size_t blocked = graph.size() * 3 / 10;
+    for (std::size_t i = 0; i < blocked; ++i) {
+        const auto pick = static_cast<std::size_t>(
+            engine::Random::Range(static_cast<int>(i), static_cast<int>(cells.size())));
+        std::swap(cells[i], cells[pick]);
+        graph[cells[i]].walkable = false;
+    }
+
+    const Vector3 first = graph.front().pos, last = graph.back().pos;
+    // The start is taken where most of the open cells can be reached, so that
+    // the route crosses the platform rather than a pocket in its corner.
+    std::vector<bool> reached;
+    NodeTD* start = nullptr;
+    std::vector<bool> untried(graph.size(), true);
+    while ((start = NearestWhere(graph, first, untried)) != nullptr) {
+        reached = Reachable(graph, *start);
+        if (std::count(reached.begin(), reached.end(), true) * 2 >
+            static_cast<std::ptrdiff_t>(graph.size() - blocked)) {
+            break;
+        }
+        untried[static_cast<std::size_t>(start->ID)] = false;
+    }
+    NodeTD* goal = start != nullptr ? NearestWhere(graph, last, reached) : nullptr;
+    if (goal == nullptr) {
+        state.SkipWithError("no crossing route on the platform");
+        engine::Engine::Reset();
+        return;
+    }
+    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    std::size_t routeNodes = 0;
+    for (auto _ : state) {
+        const std::vector<Vector3> route = PathFinder::ForceSearch(start, goal, nullptr, graph);
+        routeNodes = route.size();
+        benchmark::DoNotOptimize(route.data());
+    }
+    state.counters["routeNodes"] = static_cast<double>(routeNodes);
+    state.counters["straightLine"] = Vector3::Distance(start->pos, goal->pos);
+    state.counters["reachableCells"] =
+        static_cast<double>(std::count(reached.begin(), reached.end(), true));
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_ForceSearchPlatform100x100)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A 40 x 40 platform with a row of obstacles: rays, sphere tests and line casts
 // for every cell.

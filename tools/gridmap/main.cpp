@@ -1,0 +1,224 @@
+// gridmap MAP SCEN [--compare]
+//
+// Checks the game's own A* against grid maps whose shortest routes are known:
+// every problem of the ".scen" file is searched with PathFinder::ForceSearch
+// on a node graph built straight from the ".map" file, and the route's length
+// is compared with the optimum the file gives. With --compare, Boost.Graph's
+// A* searches the same graph in the same run, as a check on the lengths and a
+// yardstick for the speed.
+//
+// The output ends with one line
+//   optimal: K/N, worst error: E, total: T s, mean: M ms
+// and the exit code is 0 when every route is optimal (and, with --compare,
+// Boost agrees), 1 when not, 2 for a bad command line or bad input files.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BoostAStar.h"
+#include "battle/PathFinder.h"
+#include "platform/runtime/Engine.h"
+#include "platform/scene/Scene.h"
+#include "support/GridMapFile.h"
+
+namespace {
+
+// A route is optimal when its length is within this of the known optimum; the
+// files give lengths to eight decimals and the game scores in floats.
+constexpr double kTolerance = 1e-3;
+constexpr int kExitNotOptimal = 1;
+constexpr int kExitBadInput = 2;
+
+using Clock = std::chrono::steady_clock;
+// Lengths per problem; none where no route was found.
+using Lengths = std::vector<std::optional<double>>;
+
+struct Options {
+    std::filesystem::path map, scen;
+    bool compare = false;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+    Options options;
+    std::vector<std::string_view> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--compare") {
+            options.compare = true;
+        } else if (argument.starts_with("-")) {
+            return std::nullopt;
+        } else {
+            files.push_back(argument);
+        }
+    }
+    if (files.size() != 2) {
+        return std::nullopt;
+    }
+    options.map = files[0];
+    options.scen = files[1];
+    return options;
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Measured in doubles from the node positions, so that the length says which
+// moves the route makes, whatever rounding the search's own scores carry.
+double RouteLength(const std::vector<engine::Vector3>& route) {
+    double length = 0;
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        const double dx = double(route[i].x) - route[i - 1].x;
+        const double dy = double(route[i].y) - route[i - 1].y;
+        const double dz = double(route[i].z) - route[i - 1].z;
+        length += std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    return length;
+}
+
+bool Matches(const std::optional<double>& length, double expected) {
+    return length.has_value() && std::abs(*length - expected) <= kTolerance;
+}
+
+void PrintMiss(const std::filesystem::path& scen, const gridmap::Problem& p, const char* who,
+               const std::optional<double>& length, const char* against, double expected) {
+    std::printf("%s:%d: (%d, %d) to (%d, %d): %s ", scen.string().c_str(), p.line, p.startX,
+                p.startY, p.goalX, p.goalY, who);
+    if (length) {
+        std::printf("length %.8f", *length);
+    } else {
+        std::printf("found no route");
+    }
+    std::printf(", %s %.8f\n", against, expected);
+}
+
+// Lengths and total search times of both searches, problem by problem.
+struct Runs {
+    Lengths game, boost;
+    double gameSeconds = 0, boostSeconds = 0;
+};
+
+// Searches every problem with the game's path finder, smoothing off so that
+// the route is the one the search found, and with Boost's when asked. The two
+// take turns on each problem, so that a change in the machine's load between
+// the two passes cannot tilt their time ratio.
+Runs Run(game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems, bool compare) {
+    game::PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    std::optional<gridmap::BoostAStar> boost;
+    if (compare) {
+        boost.emplace(graph);
+    }
+    Runs runs;
+    Clock::duration gameTime{}, boostTime{};
+    for (const gridmap::Problem& p : problems) {
+        Clock::time_point begin = Clock::now();
+        const std::vector<engine::Vector3> route =
+            game::PathFinder::ForceSearch(&graph[static_cast<std::size_t>(p.start)],
+                                          &graph[static_cast<std::size_t>(p.goal)], nullptr, graph);
+        gameTime += Clock::now() - begin;
+        runs.game.push_back(route.empty() ? std::nullopt : std::optional(RouteLength(route)));
+        if (boost) {
+            begin = Clock::now();
+            runs.boost.push_back(boost->Search(p.start, p.goal));
+            boostTime += Clock::now() - begin;
+        }
+    }
+    runs.gameSeconds = Seconds(gameTime);
+    runs.boostSeconds = Seconds(boostTime);
+    return runs;
+}
+
+// The game's lengths against the optima: how many match, and the worst
+// difference (infinite when a route was not found).
+int CheckGame(const Options& options, const std::vector<gridmap::Problem>& problems,
+              const Lengths& game, double& worstError) {
+    int optimal = 0;
+    worstError = 0;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const gridmap::Problem& p = problems[i];
+        const double error =
+            game[i] ? std::abs(*game[i] - p.optimal) : std::numeric_limits<double>::infinity();
+        worstError = std::max(worstError, error);
+        if (Matches(game[i], p.optimal)) {
+            ++optimal;
+        } else {
+            PrintMiss(options.scen, p, "the game's route has", game[i], "the optimum is",
+                      p.optimal);
+        }
+    }
+    return optimal;
+}
+
+// Boost's lengths against the game's; returns whether they all agree.
+bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& problems,
+                const Runs& runs) {
+    const Lengths& game = runs.game;
+    const Lengths& boost = runs.boost;
+    int agree = 0, optimal = 0;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const gridmap::Problem& p = problems[i];
+        optimal += Matches(boost[i], p.optimal) ? 1 : 0;
+        if (game[i].has_value() == boost[i].has_value() &&
+            (!game[i] || std::abs(*game[i] - *boost[i]) <= kTolerance)) {
+            ++agree;
+        } else {
+            PrintMiss(options.scen, p, "Boost's route has", boost[i], "the game's has",
+                      game[i].value_or(std::numeric_limits<double>::infinity()));
+        }
+    }
+    const auto n = static_cast<int>(problems.size());
+    std::printf(
+        "boost: agrees with the game on %d/%d, optimal: %d/%d, total: %.3f s, mean: %.3f ms\n",
+        agree, n, optimal, n, runs.boostSeconds, n > 0 ? 1000 * runs.boostSeconds / n : 0.0);
+    std::printf("time ratio (game / boost): %.2f\n",
+                runs.boostSeconds > 0 ? runs.gameSeconds / runs.boostSeconds : 0.0);
+    return agree == n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = ParseArguments(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: gridmap MAP SCEN [--compare]\n");
+        return kExitBadInput;
+    }
+    engine::Result<gridmap::Map> map = gridmap::ReadMap(options->map);
+    if (!map) {
+        std::fprintf(stderr, "gridmap: %s\n", map.error().ToString().c_str());
+        return kExitBadInput;
+    }
+    engine::Result<std::vector<gridmap::Problem>> problems = gridmap::ReadProblems(options->scen);
+    if (!problems) {
+        std::fprintf(stderr, "gridmap: %s\n", problems.error().ToString().c_str());
+        return kExitBadInput;
+    }
+    if (engine::Result<void> fits = gridmap::FitsMap(options->scen, problems.value(), map.value());
+        !fits) {
+        std::fprintf(stderr, "gridmap: %s\n", fits.error().ToString().c_str());
+        return kExitBadInput;
+    }
+
+    // The path finder is a behaviour, so it needs a scene to live in.
+    engine::Engine::Reset();
+    engine::SceneManager::CreateScene("gridmap");
+    const game::NodeGraphPtr graph = gridmap::BuildGraph(map.value());
+    const Runs runs = Run(*graph, problems.value(), options->compare);
+    double worstError = 0;
+    const int optimal = CheckGame(*options, problems.value(), runs.game, worstError);
+    const bool agree = !options->compare || CheckBoost(*options, problems.value(), runs);
+    engine::Engine::Reset();
+
+    const auto n = static_cast<int>(problems->size());
+    std::printf("optimal: %d/%d, worst error: %.6f, total: %.3f s, mean: %.3f ms\n", optimal, n,
+                worstError, runs.gameSeconds, n > 0 ? 1000 * runs.gameSeconds / n : 0.0);
+    return optimal == n && agree ? 0 : kExitNotOptimal;
+}
