@@ -1,6 +1,10 @@
 #include "battle/PathFinder.h"
 
+#include <bit>
 #include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <queue>
 #include <utility>
 
@@ -10,23 +14,17 @@ ENGINE_REGISTER_COMPONENT(PathFinder)
 
 namespace {
 
-// One A* search with its own bookkeeping, in arrays indexed by node ID, so
-// that any number of searches may be under way on the same grid at once. The
-// open list is an array of slots: a node taken out leaves its slot free for
-// reuse (oldest free slot first), and among the open nodes of least scoreF the
-// one in the lowest slot is expanded next. A heap ordered by (scoreF, slot)
-// finds that node; entries left behind by a lowered score or an emptied slot
-// are skipped when they surface.
+// One A* search with its own bookkeeping, one record per node ID, so that any
+// number of searches may be under way on the same grid at once. The open list
+// is an array of slots: a node taken out leaves its slot free for reuse
+// (oldest free slot first), and among the open nodes of least scoreF the one
+// in the lowest slot is expanded next. A heap of (scoreF, slot) keys finds
+// that node; a key left behind by a lowered score or an emptied slot is
+// skipped when it surfaces.
 class AStarSearch {
   public:
     AStarSearch(NodeGraph& graph, NodeTD* start, NodeTD* end) : graph_(graph), end_(end) {
-        const std::size_t count = graph.size();
-        listState_.assign(count, _ListStateTD::Unassigned);
-        parent_.assign(count, -1);
-        scoreG_.assign(count, 0.0f);
-        scoreH_.assign(count, 0.0f);
-        scoreF_.assign(count, 0.0f);
-        slotOf_.assign(count, -1);
+        rec_.assign(graph.size(), Record{});
         current_ = start != nullptr && end != nullptr ? start->ID : -1;
         failed_ = current_ < 0;
     }
@@ -34,16 +32,35 @@ class AStarSearch {
     bool Running() const { return !failed_ && current_ != end_->ID; }
     bool Found() const { return !failed_; }
 
-    // One pass of the search: closes the current node, scores and opens its
-    // neighbours, and takes the best open node as the next current one.
+    // One pass of the search: closes the current node, scores its neighbours
+    // and opens the new walkable ones (in neighbour order, which decides their
+    // slots), then takes the best open node as the next current one.
     void Expand() {
-        NodeTD& current = graph_[static_cast<std::size_t>(current_)];
-        listState_[Index(current_)] = _ListStateTD::Close;
-        ProcessNeighbour(current);
-        for (NodeTD* neighbour : current.neighbourNode) {
-            if (listState_[Index(neighbour->ID)] == _ListStateTD::Unassigned &&
-                neighbour->walkable) {
-                Open(neighbour->ID);
+        const NodeTD& current = graph_[Index(current_)];
+        Record& from = rec_[Index(current_)];
+        from.state = _ListStateTD::Close;
+        const std::size_t count = current.neighbourNode.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const NodeTD* neighbour = current.neighbourNode[i];
+            // Neighbours point into this same array; their index spares
+            // reading a node that is already open or closed.
+            const std::ptrdiff_t id = neighbour - graph_.data();
+            assert(neighbour->ID == id && "a node's ID must be its index in its grid");
+            Record& r = rec_[static_cast<std::size_t>(id)];
+            if (r.state == _ListStateTD::Open) {
+                const float tempScoreG = from.scoreG + current.neighbourCost[i];
+                if (tempScoreG < r.scoreG) {
+                    r.parent = current.ID;
+                    r.scoreG = tempScoreG;
+                    r.scoreF = tempScoreG + r.scoreH;
+                    open_.push(Key(r.scoreF, r.slot));
+                }
+            } else if (r.state == _ListStateTD::Unassigned && neighbour->walkable) {
+                r.scoreG = from.scoreG + current.neighbourCost[i];
+                r.scoreH = engine::Vector3::Distance(neighbour->pos, end_->pos);
+                r.parent = current.ID;
+                r.scoreF = r.scoreG + r.scoreH;
+                Open(static_cast<int>(id), r);
             }
         }
         TakeBestOpen();
@@ -52,72 +69,55 @@ class AStarSearch {
     // The node positions from the start to the end.
     std::vector<engine::Vector3> Route() const {
         std::vector<engine::Vector3> route;
-        for (int id = current_; id >= 0; id = parent_[Index(id)]) {
+        for (int id = current_; id >= 0; id = rec_[Index(id)].parent) {
             route.push_back(graph_[Index(id)].pos);
         }
         return {route.rbegin(), route.rend()};
     }
 
   private:
-    struct OpenEntry {
-        float scoreF;
-        int slot;
-        int node;
-        // The heap's top is the smallest scoreF, then the lowest slot.
-        bool operator<(const OpenEntry& other) const {
-            return scoreF != other.scoreF ? scoreF > other.scoreF : slot > other.slot;
-        }
+    struct Record {
+        float scoreG = 0;
+        float scoreH = 0;
+        float scoreF = 0;
+        int parent = -1;
+        int slot = -1;
+        _ListStateTD state = _ListStateTD::Unassigned;
     };
 
     static std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
-    void ProcessNeighbour(const NodeTD& current) {
-        const std::size_t from = Index(current.ID);
-        for (std::size_t i = 0; i < current.neighbourNode.size(); ++i) {
-            const int id = current.neighbourNode[i]->ID;
-            const std::size_t n = Index(id);
-            const float cost = current.neighbourCost[i];
-            if (listState_[n] == _ListStateTD::Open) {
-                const float tempScoreG = scoreG_[from] + cost;
-                if (tempScoreG < scoreG_[n]) {
-                    parent_[n] = current.ID;
-                    scoreG_[n] = tempScoreG;
-                    scoreF_[n] = tempScoreG + scoreH_[n];
-                    open_.push({scoreF_[n], slotOf_[n], id});
-                }
-            } else if (listState_[n] == _ListStateTD::Unassigned) {
-                scoreG_[n] = scoreG_[from] + cost;
-                scoreH_[n] = engine::Vector3::Distance(current.neighbourNode[i]->pos, end_->pos);
-                parent_[n] = current.ID;
-                scoreF_[n] = scoreG_[n] + scoreH_[n];
-            }
-        }
+    // Scores are never negative, so their bit patterns order like the numbers;
+    // the slot breaks ties in the low half.
+    static std::uint64_t Key(float scoreF, int slot) {
+        return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(scoreF)) << 32) |
+               static_cast<std::uint32_t>(slot);
     }
 
-    void Open(int id) {
+    void Open(int id, Record& r) {
         int slot;
-        if (freeSlots_.empty()) {
+        if (freeHead_ == freeSlots_.size()) {
             slot = static_cast<int>(slotNode_.size());
             slotNode_.push_back(id);
         } else {
-            slot = freeSlots_.front();
-            freeSlots_.pop();
+            slot = freeSlots_[freeHead_++];
             slotNode_[Index(slot)] = id;
         }
-        listState_[Index(id)] = _ListStateTD::Open;
-        slotOf_[Index(id)] = slot;
-        open_.push({scoreF_[Index(id)], slot, id});
+        r.state = _ListStateTD::Open;
+        r.slot = slot;
+        open_.push(Key(r.scoreF, slot));
     }
 
     void TakeBestOpen() {
         while (!open_.empty()) {
-            const OpenEntry best = open_.top();
+            const std::uint64_t best = open_.top();
             open_.pop();
-            if (slotNode_[Index(best.slot)] == best.node &&
-                best.scoreF == scoreF_[Index(best.node)]) {
-                slotNode_[Index(best.slot)] = -1;
-                freeSlots_.push(best.slot);
-                current_ = best.node;
+            const int slot = static_cast<int>(best & 0xffffffffu);
+            const int node = slotNode_[Index(slot)];
+            if (node >= 0 && Key(rec_[Index(node)].scoreF, slot) == best) {
+                slotNode_[Index(slot)] = -1;
+                freeSlots_.push_back(slot);
+                current_ = node;
                 return;
             }
         }
@@ -128,14 +128,13 @@ class AStarSearch {
     const NodeTD* end_;
     int current_ = -1;
     bool failed_ = false;
-    std::vector<_ListStateTD> listState_;
-    std::vector<int> parent_;
-    std::vector<float> scoreG_, scoreH_, scoreF_;
-    std::vector<int> slotOf_;
+    std::vector<Record> rec_;
     // The open array: the node in each slot, -1 when the slot is free.
     std::vector<int> slotNode_;
-    std::queue<int> freeSlots_;
-    std::priority_queue<OpenEntry> open_;
+    // Freed slots in the order they were freed; those before freeHead_ are reused.
+    std::vector<int> freeSlots_;
+    std::size_t freeHead_ = 0;
+    std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> open_;
 };
 
 }  // namespace
