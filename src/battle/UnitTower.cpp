@@ -364,8 +364,7 @@ std::string UnitTower::Upgrade(int option) {
         return "";
     }
 
-    UnitTower* clone =
-        engine::Instantiate(*next, transform()->position(), transform()->rotation());
+    UnitTower* clone = engine::Instantiate(*next, transform()->position(), transform()->rotation());
     if (clone == nullptr) {
         return "Tower is at maximum level!";
     }
@@ -484,8 +483,8 @@ engine::Routine UnitTower::DragNDropRoutine(int pointerID) {
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
             break;
         }
-        const engine::Vector3 pointer = pointerID < 0 ? engine::Input::mousePosition()
-                                                      : Rampart::GetTouchPosition(pointerID);
+        const engine::Vector3 pointer =
+            pointerID < 0 ? engine::Input::mousePosition() : Rampart::GetTouchPosition(pointerID);
         BuildInfo bInfo = BuildManager::CheckBuildPoint(pointer, scaffoldID);
 
         if (bInfo.status == _TileStatus::NoPlatform) {
@@ -493,7 +492,7 @@ engine::Routine UnitTower::DragNDropRoutine(int pointerID) {
                 const engine::Ray ray = camera->ScreenPointToRay(pointer);
                 engine::RaycastHit hit;
                 transform()->SetPosition(engine::Physics::Raycast(ray, hit) ? hit.point
-                                                                             : ray.GetPoint(30));
+                                                                            : ray.GetPoint(30));
             }
         } else {
             transform()->SetPosition(bInfo.position);
