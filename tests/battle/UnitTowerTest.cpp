@@ -11,6 +11,7 @@
 #include "battle/UnitTower.h"
 #include "combat/CombatFixture.h"
 #include "platform/core/Debug.h"
+#include "platform/input/InputFeed.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Time.h"
 
@@ -481,6 +482,45 @@ TEST_F(UnitTowerTest, DestroyedRaisesItsEventOnceAndRemovesTheTower) {
     EXPECT_EQ(events, std::vector<std::string>({At("Destroyed", engine::Time::frameCount())}));
     Frame();
     EXPECT_FALSE(object);
+}
+
+// ------------------------------------------------------------- drag-and-drop
+
+TEST_F(UnitTowerTest, DragEndsWithoutBuildingOnEscapeRightButtonOrAClearedFlag) {
+    struct Case {
+        const char* label;
+        void (*cancel)();
+        void (*undo)();
+    };
+    const std::vector<Case> cases = {
+        {"escape", [] { engine::InputFeed::PressKey(engine::KeyCode::Escape); },
+         [] { engine::InputFeed::ReleaseKey(engine::KeyCode::Escape); }},
+        {"right button", [] { engine::InputFeed::PressMouse(1); },
+         [] { engine::InputFeed::ReleaseMouse(1); }},
+        {"flag cleared", [] { UnitTower::ExitDragNDrop(); }, [] {}},
+    };
+    UnitTower* source = MakeTowerTemplate("Source", {10});
+    for (const Case& c : cases) {
+        std::vector<bool> drags;
+        engine::Subscription sub =
+            Rampart::onDragNDropE.Subscribe([&](bool on) { drags.push_back(on); });
+        UnitTower* sample = MakeTower(_TowerType::Turret, {Stat({10})});
+        sample->SetAsSampleTower(source);
+        sample->StartRoutine(sample->DragNDropRoutine(-1));
+        EXPECT_TRUE(drags.empty()) << c.label;  // the drag begins a frame later
+        Frames(3);
+        EXPECT_TRUE(UnitTower::InDragNDrop()) << c.label;
+        EXPECT_EQ(drags, std::vector<bool>({true})) << c.label;
+        c.cancel();
+        Frame();
+        EXPECT_EQ(drags, std::vector<bool>({true, false})) << c.label;
+        EXPECT_FALSE(UnitTower::InDragNDrop()) << c.label;
+        EXPECT_FALSE(sample->gameObject()->activeSelf()) << c.label;
+        c.undo();
+        Frame();
+    }
+    EXPECT_EQ(engine::FindObjectsOfType<UnitTower>().size(), 0u);
+    EXPECT_TRUE(events.empty());
 }
 
 // ---------------------------------------------------------------- description
