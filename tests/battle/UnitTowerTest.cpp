@@ -21,6 +21,7 @@
 
 using game::_TargetMode;
 using game::_TowerType;
+using game::BuildInfo;
 using game::BuildManager;
 using game::GameControl;
 using game::Rampart;
@@ -74,6 +75,7 @@ class UnitTowerTest : public combattest::CombatFixture {
         UnitStat stat;
         stat.cost = std::move(cost);
         stat.buildDuration = 0;
+        stat.unBuildDuration = 0;
         tower->stats = {stat};
         return tower;
     }
@@ -546,7 +548,7 @@ class TowerDragTest : public UnitTowerTest {
         engine::GameObject* platform = engine::GameObject::Create("Platform");
         platform->transform()->SetLocalScale({4.5f, 1, 4.5f});
         platform->AddComponent<engine::BoxCollider>()->size = {1, 0.2f, 1};
-        platform->AddComponent<game::PlatformTD>();
+        platform->AddComponent<game::PlatformTD>()->walkable = WalkablePlatform();
 
         gun = MakeTowerTemplate("Gun", {10});
         gun->scaffoldID = 0;
@@ -568,6 +570,8 @@ class TowerDragTest : public UnitTowerTest {
         BuildManager::instance = nullptr;
         UnitTowerTest::TearDown();
     }
+
+    virtual bool WalkablePlatform() const { return false; }
 
     engine::Vector3 ScreenPoint(const engine::Vector3& world) const {
         engine::Vector3 point = camera->WorldToScreenPoint(world);
@@ -654,6 +658,43 @@ TEST_F(TowerDragTest, EscapeCancelsTheDrag) {
     EXPECT_EQ(drags, std::vector<bool>({true, false}));
     EXPECT_FALSE(sample->gameObject()->activeSelf());
     EXPECT_EQ(Resources(), std::vector<int>({100, 100}));
+}
+
+class TowerOnWalkablePlatformTest : public TowerDragTest {
+  protected:
+    bool WalkablePlatform() const override { return true; }
+};
+
+TEST_F(TowerOnWalkablePlatformTest, ReplacementKeepsTheNodeAndTheSaleFreesIt) {
+    // Its price lists one resource of two: the missing one costs nothing.
+    UnitTower* next = MakeTowerTemplate("Gun2", {20});
+    next->scaffoldID = 1;
+    gun->nextLevelTowerList = {next};
+    BuildInfo info = BuildManager::CheckBuildPoint(ScreenPoint({1.5f, 0, 0}), 0);
+    ASSERT_EQ(info.status, game::_TileStatus::Available);
+    ASSERT_EQ(BuildManager::_BuildTower(gun, &info), "");
+    std::vector<UnitTower*> built = BuiltTowers();
+    ASSERT_EQ(built.size(), 1u);
+    game::NodeTD* node = built[0]->occupiedNode;
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->walkable);
+    Frames(2);
+
+    ASSERT_EQ(built[0]->Upgrade(0), "");
+    built = BuiltTowers();
+    ASSERT_EQ(built.size(), 1u);
+    UnitTower* clone = built[0];
+    EXPECT_EQ(clone->occupiedPlatform.get(), engine::FindObjectOfType<game::PlatformTD>());
+    EXPECT_EQ(clone->occupiedNode, node);
+    Frames(2);
+    EXPECT_FALSE(node->walkable);
+
+    clone->Sell();
+    Frames(3);
+    EXPECT_TRUE(BuiltTowers().empty());
+    EXPECT_TRUE(node->walkable);
+    // 10 to build, 20 to upgrade, half of the 30 back.
+    EXPECT_EQ(Resources(), std::vector<int>({85, 100}));
 }
 
 // ---------------------------------------------------------------- description
