@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "battle/UnitTower.h"
 #include "combat/CombatFixture.h"
 #include "platform/core/Debug.h"
+#include "platform/data/SceneFile.h"
 #include "platform/input/InputFeed.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -210,6 +213,29 @@ TEST_F(UnitTowerTest, InitialisationPreparesEffectsMoneyListsAndTargetMask) {
         }
         EXPECT_EQ(tower->value, std::vector<int>({5, 6}));
     }
+}
+
+TEST_F(UnitTowerTest, ContentNamesTheKindType) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("rampart-tower-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".json");
+    std::ofstream(file) << R"({ "name": "Pulse", "components": [ { "class": "UnitTower",
+        "type": "AOE", "targetMode": "Air", "canBeSold": false, "level": 2,
+        "stats": [ { "cost": [5, 1], "buildDuration": 0.5 } ] } ] })";
+    engine::Result<engine::GameObject*> loaded = engine::SceneFile::LoadTemplate(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    auto* tower = loaded.value()->GetComponent<UnitTower>();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->towerType, _TowerType::AOE);
+    EXPECT_EQ(tower->targetMode, _TargetMode::Air);
+    EXPECT_FALSE(tower->canBeSold);
+    EXPECT_EQ(tower->level, 2);
+    ASSERT_EQ(tower->stats.size(), 1u);
+    EXPECT_FLOAT_EQ(tower->stats[0].buildDuration, 0.5f);
+    EXPECT_NE(engine::SceneFile::Dump(*loaded.value()).find("\"type\": \"AOE\""),
+              std::string::npos);
 }
 
 TEST_F(UnitTowerTest, CreationAddsADefaultStatBlockAndDropsMissingNextLevels) {
