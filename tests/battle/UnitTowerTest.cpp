@@ -582,6 +582,7 @@ class TowerDragTest : public UnitTowerTest {
         gun->gameObject()->AddComponent<engine::SphereCollider>()->radius = 0.5f;
         Rampart::towerDBList = {gun};
 
+        engine::GameObject::Create("Indicators")->AddComponent<game::IndicatorControl>()->Init();
         auto* manager = engine::GameObject::Create("BuildManager")->AddComponent<BuildManager>();
         manager->buildMode = game::_BuildMode::DragNDrop;
         manager->Init();
@@ -594,6 +595,7 @@ class TowerDragTest : public UnitTowerTest {
         drag = {};
         message = {};
         BuildManager::instance = nullptr;
+        game::IndicatorControl::instance = nullptr;
         UnitTowerTest::TearDown();
     }
 
@@ -632,6 +634,8 @@ TEST_F(TowerDragTest, ReleaseOverAFreeTileBuildsTheTower) {
     Frames(2);
     EXPECT_EQ(drags, std::vector<bool>({true}));
     EXPECT_TRUE(UnitTower::InDragNDrop());
+    EXPECT_TRUE(game::IndicatorControl::InDragNDropPhase());
+    EXPECT_EQ(game::IndicatorControl::instance->currentTower.get(), sample);
     // The preview follows the pointer from tile centre to tile centre.
     EXPECT_EQ(sample->transform()->position(), engine::Vector3(1.5f, 0, -1.5f));
     PointAt({-1.6f, 0, 0.2f});
@@ -712,6 +716,7 @@ TEST_F(TowerOnWalkablePlatformTest, ReplacementKeepsTheNodeAndTheSaleFreesIt) {
     UnitTower* clone = built[0];
     EXPECT_EQ(clone->occupiedPlatform.get(), engine::FindObjectOfType<game::PlatformTD>());
     EXPECT_EQ(clone->occupiedNode, node);
+    EXPECT_EQ(game::IndicatorControl::instance->currentTower.get(), clone);
     Frames(2);
     EXPECT_FALSE(node->walkable);
 
@@ -719,6 +724,7 @@ TEST_F(TowerOnWalkablePlatformTest, ReplacementKeepsTheNodeAndTheSaleFreesIt) {
     Frames(3);
     EXPECT_TRUE(BuiltTowers().empty());
     EXPECT_TRUE(node->walkable);
+    EXPECT_FALSE(game::IndicatorControl::instance->currentTower);
     // 10 to build, 20 to upgrade, half of the 30 back.
     EXPECT_EQ(Resources(), std::vector<int>({85, 100}));
 }
