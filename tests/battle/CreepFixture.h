@@ -29,6 +29,25 @@ class CreepFixture : public combattest::CombatFixture {
     void SetUp() override {
         CombatFixture::SetUp();
         ResetManagers();
+        UseResources();
+    }
+
+    // A fresh battle within one test, for table cases that each need their own.
+    void NextCase() {
+        Restart();
+        ResetGame();
+        ResetManagers();
+        UseResources();
+        newWaves.clear();
+        clearedWaves.clear();
+        spawnTimers.clear();
+        enableSpawns.clear();
+        lifeChanges.clear();
+        gameOvers.clear();
+        arrivals = kills = 0;
+    }
+
+    static void UseResources() {
         engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
         ASSERT_NE(game::ResourceDB::Load(), nullptr);
         for (game::Rsc& rsc : *game::ResourceDB::Load()) {
