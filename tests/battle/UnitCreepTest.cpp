@@ -4,13 +4,18 @@
 #include <set>
 #include <vector>
 
+#include "battle/BuildInfo.h"
 #include "battle/CreepFixture.h"
 #include "battle/ObjectPoolManager.h"
+#include "battle/PlatformTD.h"
+#include "battle/SubPath.h"
+#include "battle/UnitTower.h"
 #include "battle/WPSubPath.h"
 #include "combat/UnitAnimation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
 
 using engine::Quaternion;
@@ -324,6 +329,161 @@ TEST_F(UnitCreepTest, LoopingCreepPaysLifeEveryLapAndWalksOnFromTheLoopPoint) {
     ASSERT_TRUE(RunUntil([&] { return arrivals == 2; }));
     EXPECT_EQ(game::GameControl::GetPlayerLife(), 8);
     EXPECT_TRUE(creep->gameObject()->activeSelf());
+}
+
+// A road across a walkable platform of 6 x 6 tiles of 1.5 (its top at
+// y 0.5), between two fixed stretches; a camera above it for the placement
+// check, and a wall tower that costs nothing.
+class CreepRerouteTest : public UnitCreepTest {
+  protected:
+    void SetUp() override {
+        UnitCreepTest::SetUp();
+        Quiet();  // the scene has no tower database
+        engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->transform()->SetPositionAndRotation({0, 30, 0}, Quaternion::Euler(90, 0, 0));
+        cameraObject->AddComponent<engine::Camera>();
+
+        engine::GameObject* ground = engine::GameObject::Create("Platform");
+        ground->SetLayer(game::Rampart::GetLayerPlatform());
+        ground->transform()->SetLocalScale({9, 1, 9});
+        ground->AddComponent<engine::BoxCollider>();
+        platform = ground->AddComponent<game::PlatformTD>();
+        engine::GameObject::Create("BuildManager")->AddComponent<game::BuildManager>();
+
+        path = MakePath("Path", {{-12, 0.5f, -0.75f}, {-6, 0.5f, -0.75f}});
+        path->wpList.emplace_back(ground->transform());
+        for (const Vector3& p : {Vector3(6, 0.5f, -0.75f), Vector3(12, 0.5f, -0.75f)}) {
+            engine::GameObject* wp = engine::GameObject::Create("WP");
+            wp->transform()->SetPosition(p);
+            path->wpList.emplace_back(wp->transform());
+        }
+
+        wall = MakeTemplate("Wall")->AddComponent<game::UnitTower>();
+        wall->towerType = game::_TowerType::Block;
+        game::UnitStat stat;
+        stat.cost = {0, 0};
+        wall->stats = {stat};
+
+        MakeBattle();
+        game::BuildManager::instance->towerList.emplace_back(wall);
+        Frame();  // samples, and the platform's first route
+        crossing = platform->GetSubPath(0);
+    }
+
+    // Builds the wall on the tile at the point as a tap there would.
+    static std::string Build(const Vector3& point) {
+        const Vector3 screen = engine::Camera::main()->WorldToScreenPoint(point);
+        const game::BuildInfo info = game::BuildManager::CheckBuildPoint(screen);
+        if (info.status != game::_TileStatus::Available) {
+            return "tile not available";
+        }
+        return game::BuildManager::BuildTower(0, &info);
+    }
+
+    // True when no point of the route lies on the tile centred at the point.
+    static bool Avoids(const std::vector<Vector3>& route, const Vector3& tile) {
+        for (const Vector3& p : route) {
+            if (std::abs(p.x - tile.x) < 0.7f && std::abs(p.z - tile.z) < 0.7f) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    Vector3 NodeAt(const Vector3& point) { return platform->GetNearestNode(point)->pos; }
+
+    // Where the creep would start a new route: the node nearest the point half
+    // a tile ahead of it, toward the point it walks to.
+    Vector3 NodeAhead(UnitCreep* creep) {
+        const Vector3 at = creep->transform()->position();
+        const Vector3 toward = creep->subPath[static_cast<std::size_t>(creep->subWaypointID)];
+        const Vector3 ahead = at + (toward - at).normalized() * 0.75f;
+        return NodeAt(ahead);
+    }
+
+    game::PlatformTD* platform = nullptr;
+    game::SubPath* crossing = nullptr;
+    game::UnitTower* wall = nullptr;
+    PathTD* path = nullptr;
+};
+
+TEST_F(CreepRerouteTest, CreepOnThePlatformTakesTheNewRouteFromHalfATileAheadAndPlansOnceMore) {
+    ASSERT_NE(crossing, nullptr);
+    ASSERT_GE(crossing->path.size(), 2u);
+    UnitCreep* scaffold = MakeCreepTemplate("Runner", [](UnitCreep& c) { c.moveSpeed = 1.5f; });
+    UnitCreep* flyer = MakeCreepTemplate("Flyer", [](UnitCreep& c) {
+        c.flying = true;
+        c.moveSpeed = 1.5f;
+    });
+    UnitCreep* crosser = Send(scaffold, path);
+    UnitCreep* flying = Send(flyer, path);
+    ASSERT_TRUE(RunUntil([&] { return crosser->waypointID == 2; }));
+    UnitCreep* follower = Send(scaffold, path);  // still on the way to the platform
+    engine::Engine::Advance(0.5);
+    ASSERT_EQ(crosser->waypointID, 2);
+    const std::vector<Vector3> flightLine = flying->subPath;
+
+    // Across the route, well ahead of the creep.
+    const Vector3 cut(0.75f, 0.5f, -0.75f);
+    ASSERT_FALSE(Avoids(crosser->subPath, cut));
+    ASSERT_EQ(Build(cut), "");
+    // The route may take a few frames of searching.
+    ASSERT_TRUE(RunUntil([&] { return Avoids(crosser->subPath, cut); }, 1.0));
+    EXPECT_TRUE(Avoids(crossing->path, cut));
+    EXPECT_EQ(crosser->okpath, crossing);
+    EXPECT_EQ(crosser->subWaypointID, 0);
+    // Flyers and creeps not yet on the platform keep what they had.
+    EXPECT_EQ(flying->subPath, flightLine);
+    EXPECT_EQ(follower->waypointID, 1);
+    EXPECT_EQ(follower->okpath, nullptr);
+
+    // Held in place where the node ahead is not the one it stands on, so
+    // that where it plans from is known and tells.
+    ASSERT_TRUE(RunUntil(
+        [&] { return NodeAhead(crosser) != NodeAt(crosser->transform()->position()); }, 2.0));
+    crosser->ApplyStun(5);
+    const std::vector<Vector3> before = crosser->subPath;
+    const Vector3 expectedStart = NodeAhead(crosser);
+    // Anywhere, off every route: the creep plans again 0.2 s later.
+    ASSERT_EQ(Build({-3.75f, 0.5f, 3.75f}), "");
+    engine::Engine::Advance(0.15);
+    EXPECT_EQ(crosser->okpath, crossing);
+    EXPECT_EQ(crosser->subPath, before);
+    engine::Engine::Advance(0.1);
+    EXPECT_EQ(crosser->okpath, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !crosser->subPath.empty(); }, 1.0));
+    EXPECT_EQ(crosser->subPath.front(), expectedStart);
+    EXPECT_TRUE(Avoids(crosser->subPath, cut));
+
+    // Once only: a third build leaves it be.
+    crosser->subPath.clear();
+    ASSERT_EQ(Build({3.75f, 0.5f, 3.75f}), "");
+    engine::Engine::Advance(0.5);
+    EXPECT_TRUE(crosser->subPath.empty());
+}
+
+TEST_F(CreepRerouteTest, ChangesOfOtherPathsOrSectionsAreIgnored) {
+    UnitCreep* scaffold = MakeCreepTemplate("Runner");
+    UnitCreep* creep = Send(scaffold, path);
+    const std::vector<Vector3> approach = creep->subPath;
+    // Its path's platform changes while it is still on section 1.
+    crossing->SetPath(crossing->path);
+    EXPECT_EQ(creep->okpath, nullptr);
+    EXPECT_EQ(creep->subPath, approach);
+    // A build without a kept route plans nothing.
+    game::BuildManager::OnbuildTower.Raise();
+    engine::Engine::Advance(0.3);
+    EXPECT_EQ(creep->okpath, nullptr);
+
+    // Another path over the same platform: its change is not this creep's.
+    creep->waypointID = 2;
+    game::SubPath other;
+    other.parentPath = MakePath("Other", {{0, 0, 0}, {1, 0, 0}});
+    other.parentPlatform = platform;
+    other.wpIDPlatform = 2;
+    creep->OnSubPathChanged(&other);
+    EXPECT_EQ(creep->okpath, nullptr);
 }
 
 }  // namespace
