@@ -343,8 +343,10 @@ TEST_F(SpawnManagerTest, ASubWaveWithoutTemplateNeverLetsItsWaveFinishSpawning) 
     MakeLevel(_SpawnMode::WaveCleared, 2, {}, [](SpawnManager& s) {
         s.waveList[0].subWaveList.push_back(game::SubWave{});  // no creep template
     });
+    log.Clear();
     SpawnManager::Spawn();
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    ASSERT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "has no creep template"));
     engine::Engine::Advance(1.0);
     EXPECT_EQ(SpawnManager::GetActiveUnitCount(), 1);
     KillAll();
