@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "battle/CreepFixture.h"
 #include "combat/AbilityManager.h"
 #include "platform/core/Debug.h"
+#include "platform/data/SceneFile.h"
 #include "platform/runtime/Time.h"
 
 using game::_SpawnLimit;
@@ -419,6 +422,78 @@ TEST_F(SpawnManagerTest, FiniteLevelsCanGenerateTheirListedWaves) {
         }
         EXPECT_EQ(creeps, 4);
     }
+}
+
+TEST_F(SpawnManagerTest, ContentSetsTheSpawnerItsWavesTheGeneratorAndCreepsByName) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "rampart-spawner-content.json";
+    std::ofstream(file) << R"({
+      "name": "Level",
+      "components": [ { "class": "SpawnManager", "spawnMode": "Round", "spawnLimit": "Infinite",
+        "allowSkip": true, "autoStart": true, "autoStartDelay": 3,
+        "waveList": [ { "duration": 7, "lifeGain": 2, "rscGainList": [3, 4],
+          "subWaveList": [ { "unit": { "ref": "Runner" }, "count": 4, "interval": 0.5,
+                             "delay": 2, "overrideHP": 30 } ] } ],
+        "waveGenerator": { "similarSubWave": true, "waveSpacingTimeMax": 8,
+          "unitCount": { "startValue": 9, "maxValue": 20 },
+          "rscSettingList": [ { "startValue": 6 } ],
+          "unitSettingList": [ { "unit": { "ref": "Runner" }, "minWave": 3,
+                                 "HP": { "startValue": 4, "devMultiplier": 0 } } ] } } ],
+      "children": [ { "name": "Runner", "components": [ { "class": "UnitCreep",
+        "type": "Support", "flying": true, "moveSpeed": 4.5, "lifeCost": 3,
+        "valueRscMin": [1, 2], "valueRscMax": [2, 5], "spawnUponDestroyedCount": 2 } ] } ]
+    })";
+    engine::Result<engine::GameObject*> loaded = engine::SceneFile::LoadTemplate(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().message;
+    auto* spawner = loaded.value()->GetComponent<SpawnManager>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->spawnMode, _SpawnMode::Round);
+    EXPECT_EQ(spawner->spawnLimit, _SpawnLimit::Infinite);
+    EXPECT_TRUE(spawner->allowSkip);
+    EXPECT_TRUE(spawner->autoStart);
+    EXPECT_FLOAT_EQ(spawner->autoStartDelay, 3.0f);
+
+    ASSERT_EQ(spawner->waveList.size(), 1u);
+    const Wave& wave = spawner->waveList[0];
+    EXPECT_FLOAT_EQ(wave.duration, 7.0f);
+    EXPECT_EQ(wave.lifeGain, 2);
+    EXPECT_EQ(wave.rscGainList, std::vector<int>({3, 4}));
+    ASSERT_EQ(wave.subWaveList.size(), 1u);
+    const game::SubWave& subWave = wave.subWaveList[0];
+    auto* creep = subWave.unit ? subWave.unit->GetComponent<UnitCreep>() : nullptr;
+    ASSERT_NE(creep, nullptr);
+    EXPECT_EQ(subWave.count, 4);
+    EXPECT_FLOAT_EQ(subWave.interval, 0.5f);
+    EXPECT_FLOAT_EQ(subWave.delay, 2.0f);
+    EXPECT_FLOAT_EQ(subWave.overrideHP, 30.0f);
+    EXPECT_FLOAT_EQ(subWave.overrideShield, -1.0f);
+
+    const game::WaveGenerator& generator = spawner->waveGenerator;
+    EXPECT_TRUE(generator.similarSubWave);
+    EXPECT_FLOAT_EQ(generator.waveSpacingTimeMin, 5.0f);
+    EXPECT_FLOAT_EQ(generator.waveSpacingTimeMax, 8.0f);
+    EXPECT_FLOAT_EQ(generator.unitCount.startValue, 9.0f);
+    EXPECT_FLOAT_EQ(generator.unitCount.maxValue, 20.0f);
+    EXPECT_FLOAT_EQ(generator.unitCount.devMultiplier, 0.2f);
+    EXPECT_FLOAT_EQ(generator.subWaveCount.maxValue, 4.0f);
+    ASSERT_EQ(generator.rscSettingList.size(), 1u);
+    EXPECT_FLOAT_EQ(generator.rscSettingList[0].startValue, 6.0f);
+    ASSERT_EQ(generator.unitSettingList.size(), 1u);
+    EXPECT_EQ(generator.unitSettingList[0].unit.get(), creep->gameObject());
+    EXPECT_EQ(generator.unitSettingList[0].minWave, 3);
+    EXPECT_FLOAT_EQ(generator.unitSettingList[0].HP.startValue, 4.0f);
+    EXPECT_FLOAT_EQ(generator.unitSettingList[0].HP.maxValue, 50.0f);
+    EXPECT_FLOAT_EQ(generator.unitSettingList[0].speed.maxValue, 6.0f);
+
+    EXPECT_EQ(creep->creepType, game::_CreepType::Support);
+    EXPECT_TRUE(creep->flying);
+    EXPECT_FLOAT_EQ(creep->moveSpeed, 4.5f);
+    EXPECT_EQ(creep->lifeCost, 3);
+    EXPECT_EQ(creep->valueRscMin, std::vector<int>({1, 2}));
+    EXPECT_EQ(creep->valueRscMax, std::vector<int>({2, 5}));
+    EXPECT_EQ(creep->spawnUponDestroyedCount, 2);
+    EXPECT_FLOAT_EQ(creep->rotateSpd, 12.0f);
 }
 
 }  // namespace

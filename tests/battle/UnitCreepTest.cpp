@@ -199,6 +199,9 @@ TEST_F(UnitCreepTest, ArrivalCostsLifeLeavesTheWaveOnceAndReturnsAfterTheAnimati
         c.valueRscMax = {5, 5};
     });
     Animate(scaffold, 0.5f);
+    engine::GameObject* splash = MakeTemplate("Splash");
+    scaffold->destinationEffObj = splash;
+    scaffold->destinationEffDuration = 0.3f;
     MakeSpawner([&](SpawnManager& s) {
         s.waveList = {OneSubWave(scaffold, 1), OneSubWave(scaffold, 1)};
     });
@@ -217,8 +220,13 @@ TEST_F(UnitCreepTest, ArrivalCostsLifeLeavesTheWaveOnceAndReturnsAfterTheAnimati
     EXPECT_EQ(kills, 0);
     EXPECT_EQ(Resources(), std::vector<int>({0, 0}));
     EXPECT_TRUE(AnimatorOf(creep)->GetBool("Destination"));
+    engine::GameObject* effect = engine::GameObject::Find("Splash");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->activeSelf());
+    EXPECT_EQ(effect->transform()->position(), creep->transform()->position());
     // The animation plays out where it arrived, then the pool takes it back.
     engine::Engine::Advance(0.4);
+    EXPECT_FALSE(effect->activeSelf());  // its own 0.3 s
     EXPECT_TRUE(creep->gameObject()->activeSelf());
     engine::Engine::Advance(0.2);
     EXPECT_FALSE(creep->gameObject()->activeSelf());
@@ -329,6 +337,39 @@ TEST_F(UnitCreepTest, LoopingCreepPaysLifeEveryLapAndWalksOnFromTheLoopPoint) {
     ASSERT_TRUE(RunUntil([&] { return arrivals == 2; }));
     EXPECT_EQ(game::GameControl::GetPlayerLife(), 8);
     EXPECT_TRUE(creep->gameObject()->activeSelf());
+}
+
+TEST_F(UnitCreepTest, OffenseCreepsHuntTowersAndSupportCreepsBuffTheirOwn) {
+    PathTD* path = MakePath("Path", {{0, 0, 0}, {100, 0, 0}});
+    UnitCreep* raider = MakeCreepTemplate("Raider", [](UnitCreep& c) {
+        c.creepType = game::_CreepType::Offense;
+        c.stopToAttack = true;
+        c.targetPriority = game::_TargetPriority::Nearest;
+        c.stats[0].range = 4;
+    });
+    UnitCreep* healer = MakeCreepTemplate("Healer", [](UnitCreep& c) {
+        c.creepType = game::_CreepType::Support;
+        c.moveSpeed = 0;
+        c.stats[0].range = 3;
+        c.stats[0].buff.damageBuff = 0.5f;
+    });
+    UnitCreep* plain = MakeCreepTemplate("Plain", [](UnitCreep& c) { c.moveSpeed = 0; });
+    MakeBattle();
+    game::Unit* tower = MakeUnit("Tower", {7, 0, 1}, TowerLayer());
+
+    UnitCreep* a = Send(raider, path);
+    EXPECT_EQ(a->maskTarget, engine::LayerMask::Of({TowerLayer()}));
+    UnitCreep* h = Send(healer, path);
+    EXPECT_EQ(h->maskTarget, engine::LayerMask::Of({30, 31}));
+    UnitCreep* p = Send(plain, path);
+    EXPECT_EQ(p->maskTarget, engine::LayerMask::Nothing());
+
+    engine::Engine::Advance(3.0);
+    // It stopped where the tower came into range, about 4 units short of it.
+    EXPECT_EQ(a->target.get(), tower);
+    EXPECT_GT(a->transform()->position().x, 2.5f);
+    EXPECT_LT(a->transform()->position().x, 3.5f);
+    EXPECT_FLOAT_EQ(p->damageBuffMul, 0.5f);
 }
 
 // A road across a walkable platform of 6 x 6 tiles of 1.5 (its top at
