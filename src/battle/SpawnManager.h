@@ -64,6 +64,19 @@ class SpawnManager : public engine::Behaviour {
     static void OnCreepReachDestination(UnitCreep* creep);
     // Counts a creep released by a dying creep into its wave; its instance id.
     static int AddDestroyedSpawn(UnitCreep* creep);
+
+  private:
+    // Starts the next wave; its duration, or 0 when none started.
+    float SpawnWaveFinite();
+    void OnUnitCleared(UnitCreep* creep);
+    // The wave a creep belongs to: by index in a finite list, by id among the
+    // live waves of an endless one; null when there is none.
+    Wave* FindWave(int waveID);
+    bool IsLastListedWave(int waveID) const;
+
+    engine::Routine AutoStartRoutine();
+    engine::Routine ContinuousRoutine();
+    engine::Routine SubWaveRoutine(int waveID, int subWaveIndex);
 };
 
 }  // namespace game

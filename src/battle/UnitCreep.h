@@ -5,13 +5,16 @@
 // route across a walkable platform, costs life at the goal and pays its
 // rewards (and may release smaller creeps) when killed.
 
+#include <cstdint>
 #include <vector>
 
 #include "combat/Unit.h"
+#include "platform/core/Event.h"
 
 namespace game {
 
 class PathTD;
+class PlatformTD;
 class SubPath;
 
 enum class _CreepType { Default = 0, Offense = 1, Support = 2 };
@@ -75,6 +78,26 @@ class UnitCreep : public Unit {
     // True when the point (plus the spread) is reached.
     bool MoveToPoint(const engine::Vector3& point);
     void ReachDestination();
+
+  private:
+    // Moves on to the next point, the next section or the goal.
+    void AdvanceWaypoint();
+    engine::Routine ReturnToPoolRoutine(float delay);
+    engine::Routine ReplanAfterBuildRoutine();
+    // okpath is a plain pointer into its platform's list: it is followed only
+    // while that platform still exists.
+    SubPath* LiveOkpath() const;
+
+    engine::Subscription pathChangedSubscription_;
+    engine::Subscription buildSubscription_;
+    engine::Ref<PlatformTD> okpathPlatform_;
+    // Counts the lives this pooled object has begun, so that a route searched
+    // for an earlier life is not handed to the next one.
+    std::uint64_t life_ = 0;
+
+    // The one helper object every creep aims with; it ends with its scene and
+    // is made again on the next use.
+    static inline engine::Ref<engine::Transform> dummyT;
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "combat/Unit.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/runtime/Routine.h"
 
 namespace game {
 
@@ -84,6 +86,25 @@ class UnitTower : public Unit {
     static bool InDragNDrop() { return inDragNDropRoutine; }
     static void ExitDragNDrop() { inDragNDropRoutine = false; }
     std::string GetDespStats() const;
+
+    // Every entry times the multiplier, rounded to the nearest integer with
+    // halves to the even neighbour (12.5 -> 12, 17.5 -> 18): how prices scale.
+    static std::vector<int> ApplyCostMultiplier(const std::vector<int>& list, float multiplier);
+
+  private:
+    // The procedure shared by build, upgrade and sale (reverse).
+    engine::Routine ConstructionRoutine(float duration, bool isUpgrade, bool reverse);
+    engine::Routine AOERoutine();
+    engine::Routine ResourceRoutine();
+    engine::Routine MineRoutine();
+    // One processed attack per live unit around the tower: the area pulse and
+    // the mine's blast.
+    void HitUnitsInRange(float range, engine::LayerMask mask);
+    void SpawnEffectObject();
+    void SetRenderersEnabled(bool enabled);
+    // Off the platform, out of the indicators, then the unit's death steps.
+    void RemoveFromGame();
+    bool HasNextStatBlock() const;
 };
 
 }  // namespace game
