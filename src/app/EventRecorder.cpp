@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Seconds are written with two decimals, as every time in the report.
 double TwoDecimals(double seconds) {
