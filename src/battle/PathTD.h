@@ -42,6 +42,10 @@ class PathTD : public engine::Behaviour {
     bool ReachEndOfPath(int ID) const { return ID >= GetPathWPCount(); }
     // Walking distance from the end of section wpID - 1 to the end of the path.
     float GetPathDistance(int wpID = 1);
+
+  private:
+    // Draws the sections on the ground under a "PathLine" child.
+    void CreatePathLine();
 };
 
 }  // namespace game

@@ -32,6 +32,8 @@ class PlatformTD : public engine::Behaviour {
     std::vector<int> availableTowerIDList;
     NodeGraphPtr nodeGraph;
     NodeTD* nextBuildNode = nullptr;
+    // The tile edge the platform was laid out with.
+    float gridSize = 1.5f;
 
     PlatformTD() = default;
     PlatformTD(const PlatformTD& other);

@@ -22,11 +22,18 @@ class WPSection {
     WPSection() = default;
     explicit WPSection(engine::Transform* waypoint) : waypointT(waypoint) {}
 
-    // For a platform section these read the platform's current route.
+    void Fields(engine::FieldVisitor& v);
+
+    // For a platform section these read the platform's current route (empty
+    // when the platform is gone or has no route yet).
     std::vector<engine::Vector3> GetPosList() const;
     void SetPosList(std::vector<engine::Vector3> list) { posList = std::move(list); }
     engine::Vector3 GetStartPos() const;
     engine::Vector3 GetEndPos() const;
+
+  private:
+    // The points in force, without copying: the fixed list or the live route.
+    const std::vector<engine::Vector3>* Points() const;
 };
 
 }  // namespace game
