@@ -78,6 +78,15 @@ class BuildManager : public engine::Behaviour {
     static void ClearSampleTower();
     static UnitTower* GetSampleTower(int index);
     static UnitTower* GetSampleTower(const UnitTower* tower);
+
+  private:
+    // One sample per entry of towerList, made for the entries that lack one.
+    void MakeMissingSamples();
+    UnitTower* MakeSample(UnitTower* tower);
+    // The platform of a collider when it is one of buildPlatforms.
+    PlatformTD* BuildPlatformOf(const engine::GameObject* object) const;
+    bool HitBuildPlatform(const engine::Vector3& screenPoint, engine::Vector3& hitPoint,
+                          PlatformTD*& platform) const;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "battle/TowerDB.h"
 #include "battle/UnitTower.h"
 #include "combat/Unit.h"
 #include "platform/input/Input.h"
@@ -67,8 +68,9 @@ void Rampart::InitDB() {
         return;
     }
     init = true;
-    // The tower, ability, perk and first-person weapon databases load here, in
-    // that order, once their content types exist; until then they stay empty.
+    towerDBList = TowerDB::Load();
+    // The ability, perk and first-person weapon databases load here, in that
+    // order, once their content types exist; until then they stay empty.
 }
 
 std::vector<UnitTower*> Rampart::GetTowerDBList() {
