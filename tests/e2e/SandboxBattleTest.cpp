@@ -91,16 +91,18 @@ TEST_F(SandboxBattle, TheScriptedDefenceWinsEveryWave) {
     // with the first gun grown into a cannon.
     bool cannon = false;
     for (const auto& tower : report["towers"]) {
-        EXPECT_NE(tower["unitName"], "Wall");
-        cannon = cannon || (tower["unitName"] == "Cannon" && tower["level"].get<int>() >= 3);
+        EXPECT_NE(tower["pos"], nlohmann::json({-3.75, 0.0, 3.75})) << "the sold wall";
+        cannon = cannon || (tower["unitName"] == "Cannon" && tower["level"].get<int>() == 3 &&
+                            tower["pos"] == nlohmann::json({-0.75, 0.0, 2.25}));
     }
     EXPECT_TRUE(cannon) << report["towers"].dump();
-    // The run stops in the frame of the one game-over announcement (raised
-    // inside a physics step, whose clock may trail the frame's by a step).
+    // The run stops in the frame of the one game-over announcement, raised
+    // inside a physics step whose clock trails the frame's by less than a
+    // frame (2.5/60 s under fast-forward).
     const nlohmann::json overs = GameOvers(report);
     ASSERT_EQ(overs.size(), 1u);
     EXPECT_EQ(overs[0]["value"], true);
-    EXPECT_NEAR(overs[0]["t"].get<double>(), report["time"].get<double>(), 0.02);
+    EXPECT_NEAR(overs[0]["t"].get<double>(), report["time"].get<double>(), 0.05);
 }
 
 TEST_F(SandboxBattle, TheSameScenarioGivesTheSameReport) {
