@@ -169,6 +169,50 @@ TEST_F(SandboxBattle, RefusedActionsAreRecordedWithTheGamesMessage) {
     EXPECT_EQ(report["towers"][0]["pos"], nlohmann::json({0.75, 0.0, 2.25}));
 }
 
+// A scene may be named by its file; this copy of the sample places towers
+// by drag-and-drop, where a build goes through the drop's own path.
+TEST_F(SandboxBattle, BuildsByDropInADragAndDropSceneGivenByFile) {
+    std::ifstream in(RAMPART_SOURCE_ASSET_DIR "/scenes/Sandbox.json");
+    std::string scene((std::istreambuf_iterator<char>(in)), {});
+    const auto mode = scene.find("\"PointNBuild\"");
+    ASSERT_NE(mode, std::string::npos);
+    scene.replace(mode, 13, "\"DragNDrop\"");
+    const std::string sceneFile = Write("DropSandbox.json", scene);
+    const std::string scenario = Write("drop.json", R"({ "scene": ")" + sceneFile + R"(",
+        "maxSeconds": 2, "stopWhen": "never",
+        "actions": [ { "t": 0.1, "do": "build", "tower": "Gun", "pos": [0.75, 0, 2.25] },
+                     { "t": 0.2, "do": "build", "tower": "Gun", "pos": [0.75, 0, 2.25] } ] })");
+    std::string errors;
+    ASSERT_EQ(Run(scenario, errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    EXPECT_EQ(report["actions"][0]["message"], "");
+    EXPECT_EQ(report["actions"][1]["message"], "Invalid build position");
+    ASSERT_EQ(report["towers"].size(), 1u);
+    EXPECT_EQ(report["towers"][0]["pos"], nlohmann::json({0.75, 0.0, 2.25}));
+}
+
+// The game clock stands still while paused; the script's clock counts the
+// paused frames, so a resume scripted after a pause still comes.
+TEST_F(SandboxBattle, APausedGameIsResumedOnTheFrameClock) {
+    const std::string scenario = Write("pause.json", R"({ "scene": "Sandbox",
+        "maxSeconds": 3, "stopWhen": "never", "frameTime": 0.02,
+        "actions": [ { "t": 1, "do": "pause" }, { "t": 2, "do": "resume" },
+                     { "t": 2.5, "do": "fastForward", "on": true } ] })");
+    std::string errors;
+    ASSERT_EQ(Run(scenario, errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    const auto& actions = report["actions"];
+    EXPECT_DOUBLE_EQ(actions[0]["ranAt"].get<double>(), 1.0);
+    // Paused from 1 s to the resume a second of frames later.
+    EXPECT_DOUBLE_EQ(actions[1]["ranAt"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(actions[2]["ranAt"].get<double>(), 1.5);
+    // The run ends when game clock plus paused time reaches maxSeconds: at
+    // 2 s of game clock, the last half second in frames of 2.5 x 0.02 s.
+    EXPECT_EQ(report["frames"], 50 + 50 + 25 + 10);
+    EXPECT_DOUBLE_EQ(report["time"].get<double>(), 2.0);
+    EXPECT_EQ(report["result"], "unfinished");
+}
+
 TEST_F(SandboxBattle, ABadScenarioIsOneLineAndExitCodeTwo) {
     struct Case {
         const char* text;
