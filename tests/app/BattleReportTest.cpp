@@ -28,14 +28,15 @@ TEST_F(BattleReportTest, RecordsHubEventsWithTheirPayloadsAsJson) {
     auto* tower = object->AddComponent<game::UnitTower>();
     tower->unitName = "Gun";
     tower->instanceID = 4;
-    auto* creep = engine::GameObject::Create("Creep")->AddComponent<game::UnitCreep>();
-    creep->unitName = "Runner";
-    creep->instanceID = 9;
-
     Frames(3);
     game::EventRecorder recorder(engine::Time::timeAsDouble());
     game::Rampart::OnLife(-3);
     Frame();
+    // Made after the last frame: a creep with no path leaves the field at
+    // its first step.
+    auto* creep = engine::GameObject::Create("Creep")->AddComponent<game::UnitCreep>();
+    creep->unitName = "Runner";
+    creep->instanceID = 9;
     game::Rampart::OnResource({5, 0});
     game::Rampart::OnEnableSpawn();
     game::Rampart::OnTowerSold(tower);
