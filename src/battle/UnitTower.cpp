@@ -406,7 +406,10 @@ std::vector<int> UnitTower::GetCost(int option) const {
         cost = stats[static_cast<std::size_t>(currentActiveStat + 1)].cost;
     } else if (option >= 0 && option < static_cast<int>(nextLevelTowerList.size()) &&
                nextLevelTowerList[static_cast<std::size_t>(option)]) {
+        // A template is never initialised, so its list is fitted here: a
+        // list of another length would pass the resource check and spend nothing.
         cost = nextLevelTowerList[static_cast<std::size_t>(option)]->GetBaseStats().cost;
+        FitToResourceCount(cost);
     } else {
         engine::Debug::Log("no next level tower?");
         return {};

@@ -9,7 +9,7 @@ namespace game {
 class Wave {
   public:
     int waveID = -1;
-    std::vector<SubWave> subWaveList{SubWave()};
+    std::vector<SubWave> subWaveList = std::vector<SubWave>(1);
     int lifeGain = 0;
     int energyGain = 0;
     int scoreGain = 100;

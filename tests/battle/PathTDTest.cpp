@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "battle/PathTD.h"
+#include "battle/PlacementFixture.h"
 #include "battle/WPSubPath.h"
-#include "combat/CombatFixture.h"
+#include "platform/data/Assets.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -13,7 +16,7 @@ using Points = std::vector<Vector3>;
 
 namespace {
 
-class PathTDTest : public combattest::CombatFixture {
+class PathTDTest : public placementtest::PlacementFixture {
   protected:
     static engine::Transform* Waypoint(const char* name, const Vector3& position,
                                        const Points& polyline = {}) {
@@ -98,6 +101,39 @@ TEST_F(PathTDTest, PathDistanceWalksFromTheEndOfThePreviousSection) {
     EXPECT_FLOAT_EQ(path->GetPathDistance(1), 13.0f);
     EXPECT_FLOAT_EQ(path->GetPathDistance(2), 6.0f);
     EXPECT_FLOAT_EQ(path->GetPathDistance(3), 0.0f);
+}
+
+TEST_F(PathTDTest, ThePathLineDrawsFixedSegmentsAndMarksThePlatformEnds) {
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    game::PlatformTD* platform = Platform("Platform", {0, 0, 0}, {7.5f, 1, 4.5f});
+    PathTD* path = Path({Waypoint("A", {-9, 0.5f, 3}),
+                         Waypoint("B", {-6, 0.5f, 0}, {{-9, 0.5f, 0}, {-6, 0.5f, 0}}),
+                         platform->transform(), Waypoint("C", {6, 0.5f, 0})});
+    path->createPathLine = true;
+    PathTD* hidden = Path({Waypoint("D", {0, 0, 9}), Waypoint("E", {5, 0, 9})});
+    Battle({Template("Gun", 0)});
+
+    EXPECT_EQ(hidden->transform()->Find("PathLine"), nullptr);
+    engine::Transform* line = path->transform()->Find("PathLine");
+    ASSERT_NE(line, nullptr);
+    std::vector<Points> segments;
+    std::vector<Vector3> markers;
+    for (engine::Transform* child : line->children()) {
+        if (auto* renderer = child->GetComponent<engine::LineRenderer>()) {
+            segments.push_back(renderer->WorldPositions());
+        } else if (child->GetComponent<engine::MeshRenderer>() != nullptr) {
+            markers.push_back(child->position());
+        }
+    }
+    // The entry and exit nodes of the platform, which is drawn no further.
+    const Vector3 entry(-3, 0.5f, 0);
+    const Vector3 exit(3, 0.5f, 0);
+    // Each section's own segments, then the join from the section before.
+    EXPECT_EQ(segments, (std::vector<Points>{{{-9, 0.5f, 0}, {-6, 0.5f, 0}},
+                                             {{-9, 0.5f, 3}, {-9, 0.5f, 0}},
+                                             {{-6, 0.5f, 0}, entry},
+                                             {exit, {6, 0.5f, 0}}}));
+    EXPECT_EQ(markers, (std::vector<Vector3>{entry, exit}));
 }
 
 }  // namespace

@@ -1,22 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "battle/BuildManager.h"
 #include "battle/GameControl.h"
+#include "battle/IndicatorControl.h"
 #include "battle/NodeTD.h"
 #include "battle/ObjectPoolManager.h"
+#include "battle/PlatformTD.h"
 #include "battle/Rampart.h"
 #include "battle/ResourceManager.h"
 #include "battle/UnitTower.h"
 #include "combat/CombatFixture.h"
 #include "platform/core/Debug.h"
+#include "platform/data/SceneFile.h"
 #include "platform/input/InputFeed.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/runtime/Time.h"
 
 using game::_TargetMode;
 using game::_TowerType;
+using game::BuildInfo;
+using game::BuildManager;
 using game::GameControl;
 using game::Rampart;
 using game::ResourceManager;
@@ -69,6 +78,7 @@ class UnitTowerTest : public combattest::CombatFixture {
         UnitStat stat;
         stat.cost = std::move(cost);
         stat.buildDuration = 0;
+        stat.unBuildDuration = 0;
         tower->stats = {stat};
         return tower;
     }
@@ -203,6 +213,29 @@ TEST_F(UnitTowerTest, InitialisationPreparesEffectsMoneyListsAndTargetMask) {
         }
         EXPECT_EQ(tower->value, std::vector<int>({5, 6}));
     }
+}
+
+TEST_F(UnitTowerTest, ContentNamesTheKindType) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("rampart-tower-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ".json");
+    std::ofstream(file) << R"({ "name": "Pulse", "components": [ { "class": "UnitTower",
+        "type": "AOE", "targetMode": "Air", "canBeSold": false, "level": 2,
+        "stats": [ { "cost": [5, 1], "buildDuration": 0.5 } ] } ] })";
+    engine::Result<engine::GameObject*> loaded = engine::SceneFile::LoadTemplate(file.string());
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    auto* tower = loaded.value()->GetComponent<UnitTower>();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->towerType, _TowerType::AOE);
+    EXPECT_EQ(tower->targetMode, _TargetMode::Air);
+    EXPECT_FALSE(tower->canBeSold);
+    EXPECT_EQ(tower->level, 2);
+    ASSERT_EQ(tower->stats.size(), 1u);
+    EXPECT_FLOAT_EQ(tower->stats[0].buildDuration, 0.5f);
+    EXPECT_NE(engine::SceneFile::Dump(*loaded.value()).find("\"type\": \"AOE\""),
+              std::string::npos);
 }
 
 TEST_F(UnitTowerTest, CreationAddsADefaultStatBlockAndDropsMissingNextLevels) {
@@ -432,13 +465,16 @@ TEST_F(UnitTowerTest, MineIgnoresFlyingCreepsAndABlastOfRadiusZeroHurtsNoOne) {
     stat.range = 1;
     stat.aoeRadius = 0;
     game::Unit* flying = MakeUnit("Flying", {0.5f, 0, 0}, game::Rampart::GetLayerCreepF());
-    UnitTower* mine = MakeTower(_TowerType::Mine, {stat});
+    engine::Ref<UnitTower> mine(MakeTower(_TowerType::Mine, {stat}));
     mine->InitTower(1);
     engine::Engine::Advance(0.5);
+    ASSERT_TRUE(mine);
     EXPECT_FALSE(mine->destroyed);
     game::Unit* ground = MakeUnit("Ground", {0, 0, 0.5f}, CreepLayer());
     engine::Engine::Advance(0.15);
-    EXPECT_TRUE(mine->destroyed);
+    EXPECT_FALSE(mine);  // used up and gone
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].substr(0, 10), "Destroyed@");
     EXPECT_FLOAT_EQ(ground->HP, 100);
     EXPECT_FLOAT_EQ(flying->HP, 100);
 }
@@ -521,6 +557,176 @@ TEST_F(UnitTowerTest, DragEndsWithoutBuildingOnEscapeRightButtonOrAClearedFlag) 
     }
     EXPECT_EQ(engine::FindObjectsOfType<UnitTower>().size(), 0u);
     EXPECT_TRUE(events.empty());
+}
+
+// A build manager in drag mode over one 3 x 3 platform seen from above by the
+// main camera, with one buildable tower (build index 0, price 10).
+class TowerDragTest : public UnitTowerTest {
+  protected:
+    void SetUp() override {
+        UnitTowerTest::SetUp();
+        engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->transform()->SetPositionAndRotation({0, 10, 0},
+                                                          engine::Quaternion::Euler(90, 0, 0));
+        camera = cameraObject->AddComponent<engine::Camera>();
+
+        engine::GameObject* platform = engine::GameObject::Create("Platform");
+        platform->transform()->SetLocalScale({4.5f, 1, 4.5f});
+        platform->AddComponent<engine::BoxCollider>()->size = {1, 0.2f, 1};
+        platform->AddComponent<game::PlatformTD>()->walkable = WalkablePlatform();
+
+        gun = MakeTowerTemplate("Gun", {10});
+        gun->scaffoldID = 0;
+        gun->unitName = "Gun";
+        gun->gameObject()->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+        Rampart::towerDBList = {gun};
+
+        engine::GameObject::Create("Indicators")->AddComponent<game::IndicatorControl>()->Init();
+        auto* manager = engine::GameObject::Create("BuildManager")->AddComponent<BuildManager>();
+        manager->buildMode = game::_BuildMode::DragNDrop;
+        manager->Init();
+        Frame();  // its start makes the samples
+        drag = Rampart::onDragNDropE.Subscribe([this](bool on) { drags.push_back(on); });
+        message = Rampart::onGameMessageE.Subscribe(
+            [this](const std::string& m) { messages.push_back(m); });
+    }
+    void TearDown() override {
+        drag = {};
+        message = {};
+        BuildManager::instance = nullptr;
+        game::IndicatorControl::instance = nullptr;
+        UnitTowerTest::TearDown();
+    }
+
+    virtual bool WalkablePlatform() const { return false; }
+
+    engine::Vector3 ScreenPoint(const engine::Vector3& world) const {
+        engine::Vector3 point = camera->WorldToScreenPoint(world);
+        return {point.x, point.y, 0};
+    }
+    void PointAt(const engine::Vector3& world) const {
+        const engine::Vector3 point = ScreenPoint(world);
+        engine::InputFeed::MoveMouse({point.x, point.y});
+    }
+    static std::vector<UnitTower*> BuiltTowers() {
+        std::vector<UnitTower*> built;
+        for (UnitTower* tower : engine::FindObjectsOfType<UnitTower>()) {
+            if (!tower->IsSampleTower()) {
+                built.push_back(tower);
+            }
+        }
+        return built;
+    }
+
+    engine::Camera* camera = nullptr;
+    UnitTower* gun = nullptr;
+    std::vector<bool> drags;
+    std::vector<std::string> messages;
+    engine::Subscription drag, message;
+};
+
+TEST_F(TowerDragTest, ReleaseOverAFreeTileBuildsTheTower) {
+    UnitTower* sample = BuildManager::GetSampleTower(0);
+    ASSERT_NE(sample, nullptr);
+    PointAt({1.4f, 0, -1.6f});
+    ASSERT_EQ(BuildManager::StartDragNDrop(0, -1), "");
+    Frames(2);
+    EXPECT_EQ(drags, std::vector<bool>({true}));
+    EXPECT_TRUE(UnitTower::InDragNDrop());
+    EXPECT_TRUE(game::IndicatorControl::InDragNDropPhase());
+    EXPECT_EQ(game::IndicatorControl::instance->currentTower.get(), sample);
+    // The preview follows the pointer from tile centre to tile centre.
+    EXPECT_EQ(sample->transform()->position(), engine::Vector3(1.5f, 0, -1.5f));
+    PointAt({-1.6f, 0, 0.2f});
+    Frame();
+    EXPECT_EQ(sample->transform()->position(), engine::Vector3(-1.5f, 0, 0));
+    EXPECT_TRUE(BuiltTowers().empty());
+
+    engine::InputFeed::PressMouse(0);
+    Frame();
+    std::vector<UnitTower*> built = BuiltTowers();
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]->transform()->position(), engine::Vector3(-1.5f, 0, 0));
+    EXPECT_EQ(built[0]->value, std::vector<int>({10, 0}));
+    EXPECT_TRUE(built[0]->IsInConstruction());
+    EXPECT_EQ(Resources(), std::vector<int>({90, 100}));
+    EXPECT_EQ(drags, std::vector<bool>({true, false}));
+    EXPECT_FALSE(UnitTower::InDragNDrop());
+    EXPECT_FALSE(game::IndicatorControl::InDragNDropPhase());
+    EXPECT_FALSE(sample->gameObject()->activeSelf());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TowerDragTest, ReleaseOffThePlatformShowsTheRefusal) {
+    UnitTower* sample = BuildManager::GetSampleTower(0);
+    PointAt({6, 0, 0});
+    ASSERT_EQ(BuildManager::StartDragNDrop(0, -1), "");
+    Frames(2);
+    // Nothing under the pointer: the preview hangs 30 units along the ray.
+    const engine::Ray ray = camera->ScreenPointToRay(ScreenPoint({6, 0, 0}));
+    EXPECT_LT(engine::Vector3::Distance(sample->transform()->position(), ray.GetPoint(30)), 1e-4f);
+    EXPECT_LT(sample->transform()->position().y, -15);
+    engine::InputFeed::PressMouse(0);
+    Frame();
+    EXPECT_TRUE(BuiltTowers().empty());
+    EXPECT_EQ(messages, std::vector<std::string>({"Invalid build position"}));
+    EXPECT_EQ(drags, std::vector<bool>({true, false}));
+    EXPECT_EQ(Resources(), std::vector<int>({100, 100}));
+}
+
+TEST_F(TowerDragTest, EscapeCancelsTheDrag) {
+    UnitTower* sample = BuildManager::GetSampleTower(0);
+    PointAt({0, 0, 0});
+    ASSERT_EQ(BuildManager::StartDragNDrop(0, -1), "");
+    Frames(2);
+    engine::InputFeed::PressKey(engine::KeyCode::Escape);
+    engine::InputFeed::PressMouse(0);  // the same frame: escape comes first
+    Frame();
+    EXPECT_TRUE(BuiltTowers().empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(drags, std::vector<bool>({true, false}));
+    EXPECT_FALSE(sample->gameObject()->activeSelf());
+    EXPECT_EQ(Resources(), std::vector<int>({100, 100}));
+}
+
+class TowerOnWalkablePlatformTest : public TowerDragTest {
+  protected:
+    bool WalkablePlatform() const override { return true; }
+};
+
+TEST_F(TowerOnWalkablePlatformTest, ReplacementKeepsTheNodeAndTheSaleFreesIt) {
+    // Its price lists one resource of two: the missing one costs nothing.
+    UnitTower* next = MakeTowerTemplate("Gun2", {20});
+    next->scaffoldID = 1;
+    gun->nextLevelTowerList = {next};
+    BuildInfo info = BuildManager::CheckBuildPoint(ScreenPoint({1.5f, 0, 0}), 0);
+    ASSERT_EQ(info.status, game::_TileStatus::Available);
+    ASSERT_EQ(BuildManager::_BuildTower(gun, &info), "");
+    std::vector<UnitTower*> built = BuiltTowers();
+    ASSERT_EQ(built.size(), 1u);
+    game::NodeTD* node = built[0]->occupiedNode;
+    ASSERT_NE(node, nullptr);
+    EXPECT_FALSE(node->walkable);
+    Frames(2);
+
+    ASSERT_EQ(built[0]->Upgrade(0), "");
+    built = BuiltTowers();
+    ASSERT_EQ(built.size(), 1u);
+    UnitTower* clone = built[0];
+    EXPECT_EQ(clone->occupiedPlatform.get(), engine::FindObjectOfType<game::PlatformTD>());
+    EXPECT_EQ(clone->occupiedNode, node);
+    EXPECT_EQ(game::IndicatorControl::instance->currentTower.get(), clone);
+    Frames(2);
+    EXPECT_FALSE(node->walkable);
+
+    clone->Sell();
+    Frames(3);
+    EXPECT_TRUE(BuiltTowers().empty());
+    EXPECT_TRUE(node->walkable);
+    EXPECT_FALSE(game::IndicatorControl::instance->currentTower);
+    // 10 to build, 20 to upgrade, half of the 30 back.
+    EXPECT_EQ(Resources(), std::vector<int>({85, 100}));
 }
 
 // ---------------------------------------------------------------- description
