@@ -3,13 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "app/Scenario.h"
+#include "app/ScenarioRun.h"
 #include "battle/ObjectPoolManager.h"
+#include "battle/PathTD.h"
 #include "battle/Rampart.h"
+#include "battle/UnitCreep.h"
 #include "battle/UnitTower.h"
 #include "combat/AttackInstance.h"
 #include "combat/ShootObject.h"
 #include "combat/Unit.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/data/Assets.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Engine.h"
@@ -19,7 +25,9 @@
 
 // The combat core's hot paths: rolling one attack, and one physics step of a
 // crowded battle (1,000 creeps walking, 200 turrets scanning and firing
-// lobbed projectiles).
+// lobbed projectiles). Then whole battles: the sample battle played to its
+// end by the headless runner, and a stress field of 10,000 real creeps
+// walking a long looping path past 1,000 turrets.
 
 namespace {
 
@@ -133,5 +141,152 @@ void BM_BattleFixedStep(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_BattleFixedStep)->Args({1000, 200})->Unit(benchmark::kMillisecond);
+
+// The sample battle played by the headless runner, as `rampart --headless
+// --run docs/scenarios/sandbox-win.json` does (scene load included).
+void BM_SandboxRunToTheEnd(benchmark::State& state) {
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    engine::Debug::SetEcho(false);
+    auto scenario =
+        game::ReadScenarioFile(RAMPART_SOURCE_ASSET_DIR "/../docs/scenarios/sandbox-win.json");
+    if (!scenario.ok()) {
+        state.SkipWithError(scenario.error().ToString().c_str());
+        return;
+    }
+    double gameSeconds = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        game::ScenarioOutcome outcome = game::PlayScenario(scenario.value());
+        if (outcome.exitCode != 0 || outcome.report.result != "won") {
+            state.SkipWithError("the sample battle was not won");
+            break;
+        }
+        gameSeconds += outcome.report.time;
+        frames += outcome.report.frames;
+    }
+    state.counters["gameSecondsPerWallSecond"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["framesPerWallSecond"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    game::ResetBattleProcessState();
+    engine::Debug::SetEcho(true);
+}
+BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
+
+// A serpentine path over a 200 x 200 field: 21 rows 10 apart, each with a
+// waypoint every 10 units, looping so that no creep ever leaves.
+game::PathTD* MakeSerpentine(std::vector<engine::Vector3>& points) {
+    engine::GameObject* pathObject = engine::GameObject::Create("Path");
+    auto* path = pathObject->AddComponent<game::PathTD>();
+    path->createPathLine = false;
+    path->dynamicOffset = 1;
+    path->loop = true;
+    path->loopPoint = 0;
+    for (int row = 0; row <= 20; ++row) {
+        const float z = -100.0f + 10.0f * static_cast<float>(row);
+        for (int step = 0; step <= 20; ++step) {
+            const int column = row % 2 == 0 ? step : 20 - step;
+            points.emplace_back(-100.0f + 10.0f * static_cast<float>(column), 0.0f, z);
+            engine::GameObject* wp = engine::GameObject::Create("WP");
+            wp->transform()->SetPosition(points.back());
+            path->wpList.push_back(wp->transform());
+        }
+    }
+    path->Init();
+    return path;
+}
+
+// One physics step of a stress field: 10,000 live creeps spread along the
+// path, walking (and re-aimed at) by 1,000 turrets standing between the rows.
+void BM_StressFixedStep(benchmark::State& state) {
+    game::ResetBattleProcessState();
+    engine::Debug::SetEcho(false);
+    engine::Time::SetFixedDeltaTime(0.015f);
+    engine::Random::InitState(5);
+    engine::SceneManager::CreateScene("Stress");
+    game::ObjectPoolManager::Init();
+    const int creeps = static_cast<int>(state.range(0));
+    const int towers = static_cast<int>(state.range(1));
+
+    std::vector<engine::Vector3> points;
+    game::PathTD* path = MakeSerpentine(points);
+
+    engine::GameObject* creepTemplate = engine::World::NewObject("Walker");
+    engine::World::PlaceAsRoot(*creepTemplate, nullptr);
+    creepTemplate->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+    auto* walker = creepTemplate->AddComponent<game::UnitCreep>();
+    walker->defaultHP = 1e9f;
+    walker->moveSpeed = 2;
+    walker->stats.push_back(game::UnitStat{});
+
+    // Creep i stands a fraction of the way along segment i mod (n - 1), so
+    // the crowd covers the whole path.
+    const int segments = static_cast<int>(points.size()) - 1;
+    std::vector<engine::Ref<game::UnitCreep>> crowd;
+    for (int i = 0; i < creeps; ++i) {
+        const int segment = i % segments;
+        const float along = static_cast<float>(i / segments) * 0.37f;
+        const float fraction = along - static_cast<float>(static_cast<int>(along));
+        const engine::Vector3 a = points[segment], b = points[segment + 1];
+        auto* creep =
+            engine::Instantiate(*walker, a + (b - a) * fraction, engine::Quaternion::identity());
+        creep->Init(path, i, 0);
+        creep->waypointID = segment + 1;
+        creep->subWaypointID = 0;
+        creep->SetSubPath(path->GetWPSectionPath(segment + 1));
+        crowd.push_back(creep);
+    }
+
+    engine::GameObject* shell = engine::World::NewObject("Shell");
+    engine::World::PlaceAsRoot(*shell, nullptr);
+    auto* so = shell->AddComponent<game::ShootObject>();
+    so->soType = game::_ShootObjectType::Projectile;
+    so->speed = 20;
+    so->maxShootRange = 8;
+    so->maxShootAngle = 15;
+    for (int i = 0; i < towers; ++i) {
+        // 20 rows of 50, each row half-way between two rows of the path.
+        const float x = -98.0f + 4.0f * static_cast<float>(i % 50);
+        const float z = -95.0f + 10.0f * static_cast<float>((i / 50) % 20);
+        auto* tower = MakeUnit<game::UnitTower>("Turret", {x, 0, z}, 29);
+        tower->towerType = game::_TowerType::Turret;
+        tower->targetPriority = game::_TargetPriority::First;
+        tower->stats[0].hit = 1;
+        tower->stats[0].damageMin = tower->stats[0].damageMax = 1;
+        tower->stats[0].range = 6;
+        tower->stats[0].cooldown = 0.5f;
+        tower->stats[0].shootObject = so;
+        tower->InitTower(i + 1);
+    }
+    // Two seconds first, so that every turret has a target and shells fly.
+    engine::Engine::Advance(2.0, 0.015);
+    long hits = 0;
+    engine::Subscription counting =
+        game::Rampart::onUnitDamagedE.Subscribe([&](game::Unit*) { ++hits; });
+    // Where the first hundred creeps stand, to show that the crowd walks.
+    std::vector<engine::Vector3> before;
+    for (std::size_t i = 0; i < 100 && i < crowd.size(); ++i) {
+        before.push_back(crowd[i]->transform()->position());
+    }
+    for (auto _ : state) {
+        engine::Engine::Step(0.015);  // one frame holding exactly one fixed step
+    }
+    double walked = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        walked += engine::Vector3::Distance(before[i], crowd[i]->transform()->position());
+    }
+    // Close to the creeps' speed (2) when they walk (less where a route bends).
+    state.counters["creepUnitsPerGameSecond"] = walked / static_cast<double>(before.size()) /
+                                                (0.015 * static_cast<double>(state.iterations()));
+    state.counters["fixedStepsPerWallSecond"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["objects"] = static_cast<double>(engine::World::objectCount());
+    state.counters["hitsPerStep"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
+    counting.Reset();
+    game::ResetBattleProcessState();
+    engine::Debug::SetEcho(true);
+}
+BENCHMARK(BM_StressFixedStep)->Args({10000, 1000})->Unit(benchmark::kMillisecond);
 
 }  // namespace

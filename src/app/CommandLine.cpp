@@ -52,6 +52,8 @@ const char* UsageText() {
            "  --seed N              seed the random source\n"
            "  --data-dir DIR        keep the player's data in DIR\n"
            "  --assets DIR          load assets from DIR\n"
+           "  --run SCENARIO.json   with --headless: play a scripted battle (see README)\n"
+           "  --report REPORT.json  with --run: write the battle report here (default: stdout)\n"
            "  --dump PATH           print the object at PATH (e.g. \"Blocks/Block A\") after the "
            "run\n"
            "  --window WxH          open the window at this size (default 1280x720)\n"
@@ -72,6 +74,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         {"--assets", &CommandLine::assetsDir},
         {"--dump", &CommandLine::dumpPath},
         {"--screenshot", &CommandLine::screenshotPath},
+        {"--run", &CommandLine::runPath},
+        {"--report", &CommandLine::reportPath},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -154,6 +158,22 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.headless && line.framesGiven) {
         error = "--frames works with the window or --screenshot, not --headless";
+        return std::nullopt;
+    }
+    if (!line.runPath.empty()) {
+        if (!line.headless) {
+            error = "--run works with --headless only";
+            return std::nullopt;
+        }
+        // The scenario names its own scene, seed and length.
+        if (!line.scene.empty() || line.seconds > 0 || line.seed || !line.dumpPath.empty()) {
+            error =
+                "--run takes its scene, seed and length from the scenario: leave out --scene, "
+                "--seconds, --seed and --dump";
+            return std::nullopt;
+        }
+    } else if (!line.reportPath.empty()) {
+        error = "--report works with --run only";
         return std::nullopt;
     }
     return line;

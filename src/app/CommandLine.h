@@ -25,6 +25,10 @@ struct CommandLine {
     std::string screenshotPath;
     int frames = 60;
     bool framesGiven = false;  // without --screenshot, the window closes after them
+    // With --headless: play the scenario file and write the report (to stdout
+    // when no report path is given).
+    std::string runPath;
+    std::string reportPath;
 };
 
 // Parses the arguments after the program name. On a mistake, `error` holds a

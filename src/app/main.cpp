@@ -1,11 +1,14 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/ScenarioRun.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
+#include "platform/data/Assets.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +25,14 @@ int main(int argc, char** argv) {
     if (line->version) {
         std::printf("rampart %s\n", RAMPART_VERSION);
         return 0;
+    }
+    if (!line->runPath.empty()) {
+        // A scripted battle starts from a fresh process state of its own and
+        // touches none of the player's stores.
+        if (!line->assetsDir.empty()) {
+            engine::Assets::SetRoot(line->assetsDir);
+        }
+        return game::RunScenario(line->runPath, line->reportPath, std::cout, std::cerr);
     }
     if (!game::StartSession(*line)) {
         return 1;

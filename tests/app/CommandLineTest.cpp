@@ -70,3 +70,38 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
         EXPECT_FALSE(error.empty());
     }
 }
+
+TEST(CommandLine, ReadsAScenarioRunAndRefusesItsConflicts) {
+    std::string error;
+    auto line = ParseCommandLine(
+        {"--headless", "--run", "win.json", "--report", "out.json", "--assets", "/a"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->runPath, "win.json");
+    EXPECT_EQ(line->reportPath, "out.json");
+    EXPECT_EQ(line->assetsDir, "/a");
+
+    // Without --report the report goes to the standard output.
+    line = ParseCommandLine({"--headless", "--run", "win.json"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->reportPath.empty());
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--run", "win.json"}, "--headless"},
+        {{"--headless", "--report", "out.json"}, "--run"},
+        {{"--headless", "--run"}, "--run"},
+        {{"--headless", "--run", "win.json", "--scene", "Sandbox"}, "--scene"},
+        {{"--headless", "--run", "win.json", "--seed", "3"}, "--seed"},
+        {{"--headless", "--run", "win.json", "--seconds", "3"}, "--seconds"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ParseCommandLine(c.args, error)) << c.args.back();
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    EXPECT_NE(std::string(game::UsageText()).find("--run SCENARIO.json"), std::string::npos);
+    EXPECT_NE(std::string(game::UsageText()).find("--report REPORT.json"), std::string::npos);
+}

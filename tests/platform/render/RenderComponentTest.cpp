@@ -198,7 +198,7 @@ TEST_F(RenderComponents, TrailsLayPointsAsTheyMoveAndForgetOldOnes) {
 
 TEST_F(RenderComponents, RendererFieldsLoadFromSceneFiles) {
     engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Sandbox").ok());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("EngineSample").ok());
     GameObject* ground = GameObject::Find("Ground");
     ASSERT_NE(ground, nullptr);
     auto* renderer = ground->GetComponent<engine::MeshRenderer>();

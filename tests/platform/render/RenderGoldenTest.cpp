@@ -144,7 +144,7 @@ TEST_F(RenderGolden, LinesTrailsAndParticles) {
 
 TEST_F(RenderGolden, BlurredFrameKeepsTheOverlaySharp) {
     UseGameAssets();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Sandbox").ok());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("EngineSample").ok());
     GameObject* camera = GameObject::Find("Main Camera");
     ASSERT_NE(camera, nullptr);
     auto* blur = camera->AddComponent<engine::BlurEffect>();

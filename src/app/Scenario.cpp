@@ -1,0 +1,345 @@
+#include "app/Scenario.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+using nlohmann::json;
+
+struct DoWord {
+    const char* word;
+    ScenarioDo what;
+};
+
+constexpr DoWord kDoWords[] = {
+    {"build", ScenarioDo::Build},
+    {"upgrade", ScenarioDo::Upgrade},
+    {"sell", ScenarioDo::Sell},
+    {"targetPriority", ScenarioDo::TargetPriority},
+    {"scanAngle", ScenarioDo::ScanAngle},
+    {"spawn", ScenarioDo::Spawn},
+    {"fastForward", ScenarioDo::FastForward},
+    {"pause", ScenarioDo::Pause},
+    {"resume", ScenarioDo::Resume},
+};
+
+// A problem found while reading; `where` is "" or "action N".
+struct Problem {
+    std::string where;
+    std::string what;
+};
+
+bool IsWhole(const json& value) {
+    if (value.is_number_integer()) {
+        return true;
+    }
+    return value.is_number_float() && std::isfinite(value.get<double>()) &&
+           std::floor(value.get<double>()) == value.get<double>() &&
+           std::abs(value.get<double>()) < 2e9;
+}
+
+int ToInt(const json& value) {
+    return value.is_number_integer() ? value.get<int>() : static_cast<int>(value.get<double>());
+}
+
+bool IsFiniteNumber(const json& value) {
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+// The keys an object may hold; anything else is most likely a misspelling,
+// which would otherwise be skipped without a word.
+std::string UnknownKey(const json& object, const std::vector<std::string>& known) {
+    for (const auto& item : object.items()) {
+        bool found = false;
+        for (const std::string& key : known) {
+            found = found || item.key() == key;
+        }
+        if (!found) {
+            return item.key();
+        }
+    }
+    return {};
+}
+
+bool ReadPoint(const json& value, engine::Vector3& out) {
+    if (!value.is_array() || value.size() != 3) {
+        return false;
+    }
+    for (const json& part : value) {
+        if (!IsFiniteNumber(part)) {
+            return false;
+        }
+    }
+    out = engine::Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+    return true;
+}
+
+// The fields each action may carry beside "t" and "do".
+std::vector<std::string> FieldsOf(ScenarioDo what) {
+    switch (what) {
+        case ScenarioDo::Build:
+            return {"t", "do", "tower", "pos"};
+        case ScenarioDo::Upgrade:
+            return {"t", "do", "pos", "option"};
+        case ScenarioDo::Sell:
+            return {"t", "do", "pos"};
+        case ScenarioDo::TargetPriority:
+            return {"t", "do", "pos", "step"};
+        case ScenarioDo::ScanAngle:
+            return {"t", "do", "pos", "angle"};
+        case ScenarioDo::FastForward:
+            return {"t", "do", "on"};
+        case ScenarioDo::Spawn:
+        case ScenarioDo::Pause:
+        case ScenarioDo::Resume:
+            break;
+    }
+    return {"t", "do"};
+}
+
+bool UsesPos(ScenarioDo what) {
+    return what == ScenarioDo::Build || what == ScenarioDo::Upgrade || what == ScenarioDo::Sell ||
+           what == ScenarioDo::TargetPriority || what == ScenarioDo::ScanAngle;
+}
+
+// Reads an optional whole-number field into out; false when present but not whole.
+bool ReadOptionalInt(const json& object, const char* key, int& out) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        return true;
+    }
+    if (!IsWhole(*it)) {
+        return false;
+    }
+    out = ToInt(*it);
+    return true;
+}
+
+std::string ReadAction(const json& item, ScenarioAction& action) {
+    if (!item.is_object()) {
+        return "an action must be an object";
+    }
+    auto doIt = item.find("do");
+    if (doIt == item.end()) {
+        return "missing \"do\"";
+    }
+    if (!doIt->is_string()) {
+        return "\"do\" must be a text";
+    }
+    const std::string word = doIt->get<std::string>();
+    bool known = false;
+    for (const DoWord& entry : kDoWords) {
+        if (word == entry.word) {
+            action.what = entry.what;
+            known = true;
+        }
+    }
+    if (!known) {
+        return "unknown \"do\" '" + word + "'";
+    }
+    auto tIt = item.find("t");
+    if (tIt == item.end()) {
+        return "missing \"t\"";
+    }
+    if (!IsFiniteNumber(*tIt) || tIt->get<double>() < 0) {
+        return "\"t\" must be a number of seconds, 0 or more";
+    }
+    action.t = tIt->get<double>();
+    if (std::string key = UnknownKey(item, FieldsOf(action.what)); !key.empty()) {
+        return "\"" + word + "\" takes no field \"" + key + "\"";
+    }
+    if (UsesPos(action.what)) {
+        auto posIt = item.find("pos");
+        if (posIt == item.end()) {
+            return "missing \"pos\"";
+        }
+        if (!ReadPoint(*posIt, action.pos)) {
+            return "\"pos\" must be a list of three numbers";
+        }
+    }
+    switch (action.what) {
+        case ScenarioDo::Build: {
+            auto towerIt = item.find("tower");
+            if (towerIt == item.end()) {
+                return "missing \"tower\"";
+            }
+            if (towerIt->is_string()) {
+                action.towerName = towerIt->get<std::string>();
+            } else if (IsWhole(*towerIt) && ToInt(*towerIt) >= 0) {
+                action.towerIndex = ToInt(*towerIt);
+            } else {
+                return "\"tower\" must be an index (0 or more) or a tower's unitName";
+            }
+            break;
+        }
+        case ScenarioDo::Upgrade:
+            if (!ReadOptionalInt(item, "option", action.option) || action.option < 0) {
+                return "\"option\" must be a whole number, 0 or more";
+            }
+            break;
+        case ScenarioDo::TargetPriority:
+            if (!ReadOptionalInt(item, "step", action.step)) {
+                return "\"step\" must be a whole number";
+            }
+            break;
+        case ScenarioDo::ScanAngle: {
+            auto angleIt = item.find("angle");
+            if (angleIt == item.end()) {
+                return "missing \"angle\"";
+            }
+            if (!IsWhole(*angleIt)) {
+                return "\"angle\" must be a whole number of degrees";
+            }
+            action.angle = ToInt(*angleIt);
+            break;
+        }
+        case ScenarioDo::FastForward: {
+            auto onIt = item.find("on");
+            if (onIt == item.end()) {
+                return "missing \"on\"";
+            }
+            if (!onIt->is_boolean()) {
+                return "\"on\" must be true or false";
+            }
+            action.on = onIt->get<bool>();
+            break;
+        }
+        case ScenarioDo::Sell:
+        case ScenarioDo::Spawn:
+        case ScenarioDo::Pause:
+        case ScenarioDo::Resume:
+            break;
+    }
+    return {};
+}
+
+// The largest frame the engine takes whole (longer frames are cut short).
+constexpr double kLongestFrame = 1.0 / 3.0;
+
+Problem ReadTop(const json& doc, Scenario& scenario) {
+    if (!doc.is_object()) {
+        return {"", "a scenario must be an object"};
+    }
+    if (std::string key = UnknownKey(
+            doc, {"scene", "seed", "frameTime", "maxSeconds", "stopWhen", "screen", "actions"});
+        !key.empty()) {
+        return {"", "unknown field \"" + key + "\""};
+    }
+    auto scene = doc.find("scene");
+    if (scene == doc.end()) {
+        return {"", "missing \"scene\""};
+    }
+    if (!scene->is_string() || scene->get<std::string>().empty()) {
+        return {"", "\"scene\" must be a scene name or a scene file"};
+    }
+    scenario.scene = scene->get<std::string>();
+    if (auto seed = doc.find("seed"); seed != doc.end()) {
+        if (!seed->is_number_unsigned() && !(IsWhole(*seed) && seed->get<double>() >= 0)) {
+            return {"", "\"seed\" must be a whole number, 0 or more"};
+        }
+        scenario.seed = seed->is_number_unsigned()
+                            ? seed->get<unsigned long long>()
+                            : static_cast<unsigned long long>(seed->get<double>());
+    }
+    if (auto frame = doc.find("frameTime"); frame != doc.end()) {
+        if (!IsFiniteNumber(*frame) || frame->get<double>() <= 0 ||
+            frame->get<double>() > kLongestFrame) {
+            return {"", "\"frameTime\" must be a number of seconds above 0 and at most 1/3"};
+        }
+        scenario.frameTime = frame->get<double>();
+    }
+    if (auto max = doc.find("maxSeconds"); max != doc.end()) {
+        if (!IsFiniteNumber(*max) || max->get<double>() <= 0) {
+            return {"", "\"maxSeconds\" must be a number of seconds above 0"};
+        }
+        scenario.maxSeconds = max->get<double>();
+    }
+    if (auto stop = doc.find("stopWhen"); stop != doc.end()) {
+        if (!stop->is_string() ||
+            (stop->get<std::string>() != "gameOver" && stop->get<std::string>() != "never")) {
+            return {"", "\"stopWhen\" must be \"gameOver\" or \"never\""};
+        }
+        scenario.stopAtGameOver = stop->get<std::string>() == "gameOver";
+    }
+    if (auto screen = doc.find("screen"); screen != doc.end()) {
+        bool good = screen->is_array() && screen->size() == 2;
+        for (std::size_t i = 0; good && i < 2; ++i) {
+            good =
+                IsWhole((*screen)[i]) && ToInt((*screen)[i]) >= 1 && ToInt((*screen)[i]) <= 16384;
+            if (good) {
+                scenario.screen[i] = ToInt((*screen)[i]);
+            }
+        }
+        if (!good) {
+            return {"", "\"screen\" must be [width, height] in pixels, each 1 to 16384"};
+        }
+    }
+    auto actions = doc.find("actions");
+    if (actions == doc.end()) {
+        return {};
+    }
+    if (!actions->is_array()) {
+        return {"", "\"actions\" must be a list"};
+    }
+    for (std::size_t i = 0; i < actions->size(); ++i) {
+        ScenarioAction action;
+        action.index = static_cast<int>(i);
+        if (std::string problem = ReadAction((*actions)[i], action); !problem.empty()) {
+            return {"action " + std::to_string(i), problem};
+        }
+        scenario.actions.push_back(action);
+    }
+    return {};
+}
+
+}  // namespace
+
+const char* ScenarioDoName(ScenarioDo what) {
+    for (const DoWord& entry : kDoWords) {
+        if (entry.what == what) {
+            return entry.word;
+        }
+    }
+    return "?";
+}
+
+engine::Result<Scenario> ParseScenario(const std::string& text, const std::string& file) {
+    json doc;
+    try {
+        doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& error) {
+        // The library's message carries the line and column after its own tag.
+        std::string message = error.what();
+        if (auto tag = message.find("] "); tag != std::string::npos) {
+            message = message.substr(tag + 2);
+        }
+        return engine::Result<Scenario>::Fail("not valid JSON: " + message, file);
+    }
+    Scenario scenario;
+    scenario.file = file;
+    Problem problem = ReadTop(doc, scenario);
+    if (!problem.what.empty()) {
+        std::string context = problem.where.empty() ? file : file + ": " + problem.where;
+        return engine::Result<Scenario>::Fail(problem.what, context);
+    }
+    return scenario;
+}
+
+engine::Result<Scenario> ReadScenarioFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return engine::Result<Scenario>::Fail("cannot be read", path);
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScenario(text.str(), path);
+}
+
+}  // namespace game

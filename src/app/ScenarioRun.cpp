@@ -1,0 +1,360 @@
+#include "app/ScenarioRun.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+
+#include "battle/BuildInfo.h"
+#include "battle/BuildManager.h"
+#include "battle/GameControl.h"
+#include "battle/IndicatorControl.h"
+#include "battle/NodeGenerator.h"
+#include "battle/ObjectPoolManager.h"
+#include "battle/PathFinder.h"
+#include "battle/Rampart.h"
+#include "battle/ResourceManager.h"
+#include "battle/Rsc.h"
+#include "battle/SpawnManager.h"
+#include "battle/SubPath.h"
+#include "battle/UnitTower.h"
+#include "combat/AbilityManager.h"
+#include "combat/DamageTable.h"
+#include "combat/PerkManager.h"
+#include "combat/TextOverlay.h"
+#include "platform/core/Random.h"
+#include "platform/host/Screen.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/runtime/Engine.h"
+#include "platform/runtime/Time.h"
+#include "platform/scene/Scene.h"
+
+namespace game {
+
+namespace {
+
+// Clock comparisons allow for the sum of many frame times in floating point.
+constexpr double kClockSlack = 1e-9;
+
+std::string TileStatusName(_TileStatus status) {
+    switch (status) {
+        case _TileStatus::NoPlatform:
+            return "NoPlatform";
+        case _TileStatus::Available:
+            return "Available";
+        case _TileStatus::Unavailable:
+            return "Unavailable";
+        case _TileStatus::Blocked:
+            return "Blocked";
+        case _TileStatus::NotInBuildPhase:
+            return "NotInBuildPhase";
+    }
+    return "?";
+}
+
+// The build list index a build action names, or -1 with the problem.
+int ResolveTower(const ScenarioAction& action, const std::vector<UnitTower*>& towers,
+                 std::string& problem) {
+    if (action.towerName.empty()) {
+        if (action.towerIndex < static_cast<int>(towers.size())) {
+            return action.towerIndex;
+        }
+        problem = "tower " + std::to_string(action.towerIndex) + " is not in the build list (" +
+                  std::to_string(towers.size()) + " towers)";
+        return -1;
+    }
+    for (std::size_t i = 0; i < towers.size(); ++i) {
+        if (towers[i] != nullptr && towers[i]->unitName == action.towerName) {
+            return static_cast<int>(i);
+        }
+    }
+    problem = "no tower named '" + action.towerName + "' in the build list";
+    return -1;
+}
+
+// The player's actions, each through the operation a tap or button reaches.
+class ActionPlayer {
+  public:
+    explicit ActionPlayer(std::vector<int> towerIndex) : towerIndex_(std::move(towerIndex)) {}
+
+    void Play(const ScenarioAction& action, ReportAction& record) {
+        switch (action.what) {
+            case ScenarioDo::Build:
+                record.message = Build(action, towerIndex_[action.index], record.status);
+                break;
+            case ScenarioDo::Upgrade:
+            case ScenarioDo::Sell:
+            case ScenarioDo::TargetPriority:
+            case ScenarioDo::ScanAngle:
+                record.message = OnTower(action);
+                break;
+            case ScenarioDo::Spawn:
+                if (SpawnManager::instance == nullptr) {
+                    record.message = "No spawner in the scene";
+                } else {
+                    SpawnManager::Spawn();
+                }
+                break;
+            case ScenarioDo::FastForward:
+            case ScenarioDo::Pause:
+            case ScenarioDo::Resume:
+                record.message = Clock(action);
+                break;
+        }
+    }
+
+  private:
+    // The screen point of a world point, seen by the main camera.
+    static bool ScreenPoint(const engine::Vector3& pos, engine::Vector3& out) {
+        engine::Camera* camera = engine::Camera::main();
+        if (camera == nullptr) {
+            return false;
+        }
+        out = camera->WorldToScreenPoint(pos);
+        return true;
+    }
+
+    static std::string Build(const ScenarioAction& action, int index, std::string& status) {
+        engine::Vector3 point;
+        if (!ScreenPoint(action.pos, point)) {
+            return "No main camera in the scene";
+        }
+        UnitTower* tower = BuildManager::GetTowerList()[index];
+        // The check for this very tower, so that a platform's own list and
+        // the mine exception answer as they would for the chosen button.
+        BuildInfo info = BuildManager::CheckBuildPoint(point, tower->scaffoldID);
+        status = TileStatusName(info.status);
+        if (BuildManager::UseDragNDrop()) {
+            // A drop hands the template and the answer under the pointer.
+            return BuildManager::_BuildTower(tower, &info);
+        }
+        return BuildManager::BuildTower(index, &info);
+    }
+
+    static std::string OnTower(const ScenarioAction& action) {
+        engine::Vector3 point;
+        if (!ScreenPoint(action.pos, point)) {
+            return "No main camera in the scene";
+        }
+        UnitTower* tower = GameControl::Select(point);
+        if (tower == nullptr) {
+            return "No tower at this point";
+        }
+        switch (action.what) {
+            case ScenarioDo::Upgrade:
+                return tower->Upgrade(action.option);
+            case ScenarioDo::Sell:
+                if (!tower->canBeSold) {
+                    return "This tower cannot be sold";
+                }
+                tower->Sell();
+                return {};
+            case ScenarioDo::TargetPriority:
+                tower->IterateTargetPriority(action.step);
+                return {};
+            case ScenarioDo::ScanAngle:
+                tower->ChangeScanAngle(action.angle);
+                return {};
+            default:
+                return {};
+        }
+    }
+
+    static std::string Clock(const ScenarioAction& action) {
+        if (GameControl::instance == nullptr) {
+            return "No battle control in the scene";
+        }
+        if (action.what == ScenarioDo::FastForward) {
+            GameControl::FastForward(action.on);
+        } else if (action.what == ScenarioDo::Pause) {
+            GameControl::PauseGame();
+        } else {
+            GameControl::ResumeGame();
+        }
+        return {};
+    }
+
+    // Per action (by index): its build list index, for build actions.
+    std::vector<int> towerIndex_;
+};
+
+void FillReport(const Scenario& scenario, const EventRecorder& recorder, double startTime,
+                BattleReport& report) {
+    report.scene = scenario.scene;
+    report.seed = scenario.seed;
+    if (GameControl::IsGameOver()) {
+        report.result = GameControl::HasPlayerWon() ? "won" : "lost";
+    }
+    report.time = engine::Time::timeAsDouble() - startTime;
+    report.life = GameControl::GetPlayerLife();
+    report.lifeCap = GameControl::GetPlayerLifeCap();
+    for (const Rsc& rsc : ResourceManager::GetResourceList()) {
+        report.resources.push_back(rsc.value);
+    }
+    report.wavesTotal = SpawnManager::GetTotalWaveCount();
+    // The wave now running, 1-based; 0 before the first. The spawner's
+    // counter steps one past the list when a finished list is asked for more.
+    report.wavesCurrent = std::max(0, SpawnManager::GetCurrentWaveID() + 1);
+    if (report.wavesTotal >= 0 && SpawnManager::instance != nullptr) {
+        report.wavesCurrent = std::min(report.wavesCurrent, report.wavesTotal);
+    }
+    if (SpawnManager::instance == nullptr) {
+        report.wavesCurrent = 0;
+    }
+    report.wavesCleared = SpawnManager::GetWaveClearedCount();
+    // No hub event announces a new creep; the spawner counts every one,
+    // those released by dying creeps included.
+    report.creepsSpawned = SpawnManager::GetTotalSpawnCount();
+    report.creepsKilled = recorder.creepsKilled();
+    report.creepsReachedGoal = recorder.creepsReachedGoal();
+    for (UnitTower* tower : engine::FindObjectsOfType<UnitTower>()) {
+        if (tower->IsSampleTower() || tower->destroyed) {
+            continue;
+        }
+        report.towers.push_back(ReportTower{tower->unitName, tower->scaffoldID, tower->instanceID,
+                                            tower->transform()->position(), tower->GetLevel(),
+                                            tower->GetValue()});
+    }
+    std::stable_sort(
+        report.towers.begin(), report.towers.end(),
+        [](const ReportTower& a, const ReportTower& b) { return a.instanceID < b.instanceID; });
+    report.events = recorder.events();
+}
+
+}  // namespace
+
+void ResetBattleProcessState() {
+    engine::Engine::Reset();
+    engine::Physics::Reset();
+    Rampart::Reset();
+    DamageTable::Reset();
+    TextOverlay::onTextOverlayE.Clear();
+    SubPath::onPathChangedE.Clear();
+    BuildManager::OnbuildTower.Clear();
+    UnitTower::ExitDragNDrop();
+    ResourceManager::lastLevelValueList.clear();
+    ResourceManager::initialValueList.clear();
+    // Handles outlive a reset of the world; these must not find a new object
+    // in an old slot.
+    GameControl::instance = nullptr;
+    ObjectPoolManager::instance = nullptr;
+    ResourceManager::instance = nullptr;
+    BuildManager::instance = nullptr;
+    SpawnManager::instance = nullptr;
+    IndicatorControl::instance = nullptr;
+    PathFinder::instance = nullptr;
+    NodeGenerator::instance = nullptr;
+    PerkManager::instance = nullptr;
+    AbilityManager::instance = nullptr;
+}
+
+ScenarioOutcome PlayScenario(const Scenario& scenario) {
+    ScenarioOutcome outcome;
+    ResetBattleProcessState();
+    engine::Random::InitState(scenario.seed);
+    engine::Screen::SetSize(scenario.screen[0], scenario.screen[1]);
+
+    if (engine::SceneManager::ResolveSceneFile(scenario.scene).empty()) {
+        outcome.exitCode = 2;
+        outcome.error = scenario.file + ": unknown scene '" + scenario.scene +
+                        "' (neither a name in the scene index nor a scene file)";
+        return outcome;
+    }
+    const double startTime = engine::Time::timeAsDouble();
+    // Listening from before the load catches what the managers announce
+    // while they start.
+    EventRecorder recorder(startTime);
+    auto loaded = engine::SceneManager::LoadSceneNow(scenario.scene);
+    if (!loaded.ok()) {
+        outcome.exitCode = 1;
+        outcome.error = scenario.file + ": the scene does not load: " + loaded.error().ToString();
+        return outcome;
+    }
+
+    // Tower names and indices can only be checked against the loaded build list.
+    const std::vector<UnitTower*> towers = BuildManager::GetTowerList();
+    std::vector<int> towerIndex(scenario.actions.size(), -1);
+    for (const ScenarioAction& action : scenario.actions) {
+        if (action.what != ScenarioDo::Build) {
+            continue;
+        }
+        std::string problem;
+        towerIndex[action.index] = ResolveTower(action, towers, problem);
+        if (towerIndex[action.index] < 0) {
+            outcome.exitCode = 2;
+            outcome.error =
+                scenario.file + ": action " + std::to_string(action.index) + ": " + problem;
+            return outcome;
+        }
+    }
+
+    BattleReport& report = outcome.report;
+    for (const ScenarioAction& action : scenario.actions) {
+        report.actions.push_back(ReportAction{action.index, action.t, ScenarioDoName(action.what),
+                                              false, 0, "Not run: the battle ended before its time",
+                                              ""});
+    }
+    ActionPlayer player(std::move(towerIndex));
+    // The actions' clock is the game clock, except that frames spent paused
+    // count at the frame time: a paused game's clock stands still, and a
+    // script must still be able to resume it.
+    double pausedSeconds = 0;
+    auto scriptClock = [&]() { return engine::Time::timeAsDouble() - startTime + pausedSeconds; };
+    std::size_t next = 0;
+    long long frames = 0;
+    while (scriptClock() + kClockSlack < scenario.maxSeconds) {
+        const bool paused = engine::Time::timeScale() == 0;
+        engine::Engine::Step(scenario.frameTime);
+        ++frames;
+        if (paused) {
+            pausedSeconds += scenario.frameTime;
+        }
+        while (next < scenario.actions.size() &&
+               scenario.actions[next].t <= scriptClock() + kClockSlack) {
+            ReportAction& record = report.actions[next];
+            record.ran = true;
+            record.ranAt = engine::Time::timeAsDouble() - startTime;
+            record.message.clear();
+            player.Play(scenario.actions[next], record);
+            ++next;
+        }
+        if (scenario.stopAtGameOver && GameControl::IsGameOver()) {
+            break;
+        }
+    }
+    report.frames = frames;
+    recorder.Stop();
+    FillReport(scenario, recorder, startTime, report);
+    return outcome;
+}
+
+int RunScenario(const std::string& scenarioPath, const std::string& reportPath, std::ostream& out,
+                std::ostream& err) {
+    auto scenario = ReadScenarioFile(scenarioPath);
+    if (!scenario.ok()) {
+        err << "rampart: " << scenario.error().ToString() << "\n";
+        return 2;
+    }
+    ScenarioOutcome outcome = PlayScenario(scenario.value());
+    if (outcome.exitCode != 0) {
+        err << "rampart: " << outcome.error << "\n";
+        ResetBattleProcessState();
+        return outcome.exitCode;
+    }
+    const std::string text = outcome.report.ToJson();
+    ResetBattleProcessState();
+    if (reportPath.empty()) {
+        out << text;
+        return 0;
+    }
+    std::ofstream file(reportPath, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        err << "rampart: " << reportPath << ": the report could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace game

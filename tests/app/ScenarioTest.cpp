@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Scenario.h"
+
+using game::ParseScenario;
+using game::ScenarioDo;
+
+TEST(Scenario, ReadsEveryActionAndTheDefaults) {
+    auto scenario = ParseScenario(R"({
+        // Comments are allowed, as in every authored file.
+        "scene": "Sandbox",
+        "actions": [
+          { "t": 0, "do": "build", "tower": 2, "pos": [3, 0, 4.5] },
+          { "t": 0.5, "do": "build", "tower": "Gun", "pos": [1, 0, 1] },
+          { "t": 1, "do": "spawn" },
+          { "t": 20, "do": "upgrade", "pos": [3, 0, 4.5] },
+          { "t": 21, "do": "upgrade", "pos": [3, 0, 4.5], "option": 1 },
+          { "t": 40, "do": "sell", "pos": [3, 0, 4.5] },
+          { "t": 41, "do": "fastForward", "on": true },
+          { "t": 42, "do": "pause" },
+          { "t": 43, "do": "resume" },
+          { "t": 44, "do": "targetPriority", "pos": [3, 0, 4.5], "step": -1 },
+          { "t": 45, "do": "scanAngle", "pos": [3, 0, 4.5], "angle": 90 }
+        ] })",
+                                  "a.json");
+    ASSERT_TRUE(scenario.ok()) << scenario.error().ToString();
+    EXPECT_EQ(scenario->scene, "Sandbox");
+    EXPECT_EQ(scenario->seed, 1u);
+    EXPECT_DOUBLE_EQ(scenario->frameTime, 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(scenario->maxSeconds, 3600);
+    EXPECT_TRUE(scenario->stopAtGameOver);
+    EXPECT_EQ(scenario->screen[0], 1280);
+    EXPECT_EQ(scenario->screen[1], 720);
+    ASSERT_EQ(scenario->actions.size(), 11u);
+    const auto& a = scenario->actions;
+    EXPECT_EQ(a[0].what, ScenarioDo::Build);
+    EXPECT_EQ(a[0].towerIndex, 2);
+    EXPECT_FLOAT_EQ(a[0].pos.z, 4.5f);
+    EXPECT_EQ(a[1].towerName, "Gun");
+    EXPECT_EQ(a[1].towerIndex, -1);
+    EXPECT_EQ(a[2].what, ScenarioDo::Spawn);
+    EXPECT_EQ(a[3].option, 0);
+    EXPECT_EQ(a[4].option, 1);
+    EXPECT_EQ(a[5].what, ScenarioDo::Sell);
+    EXPECT_TRUE(a[6].on);
+    EXPECT_EQ(a[7].what, ScenarioDo::Pause);
+    EXPECT_EQ(a[8].what, ScenarioDo::Resume);
+    EXPECT_EQ(a[9].step, -1);
+    EXPECT_EQ(a[10].angle, 90);
+    EXPECT_EQ(a[10].index, 10);
+    EXPECT_DOUBLE_EQ(a[10].t, 45);
+    EXPECT_STREQ(game::ScenarioDoName(a[9].what), "targetPriority");
+}
+
+TEST(Scenario, ReadsTheRunSettings) {
+    auto scenario = ParseScenario(R"({ "scene": "levels/x.json", "seed": 7, "frameTime": 0.02,
+        "maxSeconds": 90, "stopWhen": "never", "screen": [640, 360] })",
+                                  "b.json");
+    ASSERT_TRUE(scenario.ok()) << scenario.error().ToString();
+    EXPECT_EQ(scenario->seed, 7u);
+    EXPECT_DOUBLE_EQ(scenario->frameTime, 0.02);
+    EXPECT_DOUBLE_EQ(scenario->maxSeconds, 90);
+    EXPECT_FALSE(scenario->stopAtGameOver);
+    EXPECT_EQ(scenario->screen[0], 640);
+    EXPECT_EQ(scenario->screen[1], 360);
+    EXPECT_TRUE(scenario->actions.empty());
+}
+
+// Every mistake is one line naming the file, the action (where there is
+// one) and the problem.
+TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
+    struct Case {
+        const char* text;
+        const char* where;  // "" for mistakes outside the actions
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"{ \"scene\": \"S\", ", "", "not valid JSON"},
+        {"[1, 2]", "", "must be an object"},
+        {"{ \"seed\": 3 }", "", "missing \"scene\""},
+        {"{ \"scene\": 4 }", "", "\"scene\""},
+        {"{ \"scene\": \"S\", \"seed\": -1 }", "", "\"seed\""},
+        {"{ \"scene\": \"S\", \"seed\": 1.5 }", "", "\"seed\""},
+        {"{ \"scene\": \"S\", \"frameTime\": 0 }", "", "\"frameTime\""},
+        {"{ \"scene\": \"S\", \"frameTime\": 1 }", "", "\"frameTime\""},
+        {"{ \"scene\": \"S\", \"maxSeconds\": \"long\" }", "", "\"maxSeconds\""},
+        {"{ \"scene\": \"S\", \"stopWhen\": \"later\" }", "", "\"stopWhen\""},
+        {"{ \"scene\": \"S\", \"screen\": [1280] }", "", "\"screen\""},
+        {"{ \"scene\": \"S\", \"screen\": [0, 720] }", "", "\"screen\""},
+        {"{ \"scene\": \"S\", \"maxSecond\": 5 }", "", "unknown field \"maxSecond\""},
+        {"{ \"scene\": \"S\", \"actions\": {} }", "", "\"actions\""},
+        {"{ \"scene\": \"S\", \"actions\": [ 5 ] }", "action 0", "object"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"spawn\" }, "
+         "{ \"t\": 2, \"do\": \"jump\" } ] }",
+         "action 1", "unknown \"do\" 'jump'"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1 } ] }", "action 0", "missing \"do\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"do\": \"spawn\" } ] }", "action 0",
+         "missing \"t\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": -1, \"do\": \"spawn\" } ] }", "action 0",
+         "\"t\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"build\", \"pos\": [0, 0, 0] } "
+         "] }",
+         "action 0", "missing \"tower\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"build\", \"tower\": 1.5, "
+         "\"pos\": [0, 0, 0] } ] }",
+         "action 0", "\"tower\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"build\", \"tower\": 0 } ] }",
+         "action 0", "missing \"pos\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"sell\", \"pos\": [0, 0] } ] }",
+         "action 0", "\"pos\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"upgrade\", \"pos\": [0, 0, 0], "
+         "\"option\": -1 } ] }",
+         "action 0", "\"option\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"scanAngle\", \"pos\": [0, 0, "
+         "0] } ] }",
+         "action 0", "missing \"angle\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"fastForward\", \"on\": 1 } ] "
+         "}",
+         "action 0", "\"on\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"spawn\", \"pos\": [0, 0, 0] } "
+         "] }",
+         "action 0", "no field \"pos\""},
+    };
+    for (const Case& c : cases) {
+        auto scenario = ParseScenario(c.text, "bad.json");
+        ASSERT_FALSE(scenario.ok()) << c.text;
+        const std::string line = scenario.error().ToString();
+        EXPECT_EQ(line.rfind("bad.json", 0), 0u) << line;
+        if (*c.where != '\0') {
+            EXPECT_NE(line.find(std::string("bad.json: ") + c.where + ": "), std::string::npos)
+                << line;
+        } else {
+            EXPECT_EQ(line.find("action "), std::string::npos) << line;
+        }
+        EXPECT_NE(line.find(c.mentions), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+}
+
+TEST(Scenario, AnUnreadableFileNamesItself) {
+    auto scenario = game::ReadScenarioFile("/nonexistent/dir/x.json");
+    ASSERT_FALSE(scenario.ok());
+    EXPECT_NE(scenario.error().ToString().find("/nonexistent/dir/x.json"), std::string::npos);
+}

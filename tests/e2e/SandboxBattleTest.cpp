@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/ScenarioRun.h"
+#include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
+
+// Whole battles of the sample scene played through the program's own runner,
+// from the scenario files the README shows.
+
+namespace {
+
+const std::string kScenarios = RAMPART_SOURCE_ASSET_DIR "/../docs/scenarios/";
+
+class SandboxBattle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+        // The spawner and the towers log every creep; the tests read the report.
+        engine::Debug::SetEcho(false);
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("rampart-e2e-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        game::ResetBattleProcessState();
+        engine::Debug::SetEcho(true);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Runs the scenario file as `rampart --headless --run FILE --report OUT` would.
+    int Run(const std::string& scenario, std::string& errors) {
+        std::ostringstream out, err;
+        int code = game::RunScenario(scenario, Report(), out, err);
+        errors = err.str();
+        return code;
+    }
+
+    std::string Report() const { return (folder_ / "report.json").string(); }
+
+    nlohmann::json ReadReport() const {
+        std::ifstream in(Report());
+        return nlohmann::json::parse(in);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::string path = (folder_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // The game-over announcements among the report's events.
+    static nlohmann::json GameOvers(const nlohmann::json& report) {
+        nlohmann::json found = nlohmann::json::array();
+        for (const auto& event : report["events"]) {
+            if (event["event"] == "onGameOverE") {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(SandboxBattle, TheScriptedDefenceWinsEveryWave) {
+    std::string errors;
+    ASSERT_EQ(Run(kScenarios + "sandbox-win.json", errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    EXPECT_EQ(report["scene"], "Sandbox");
+    EXPECT_EQ(report["result"], "won");
+    EXPECT_EQ(report["waves"], nlohmann::json({{"total", 5}, {"current", 5}, {"cleared", 5}}));
+    EXPECT_GT(report["life"].get<int>(), 0);
+    // Every creep that came either died or reached the goal.
+    const auto& creeps = report["creeps"];
+    EXPECT_EQ(creeps["killed"].get<int>() + creeps["reachedGoal"].get<int>(),
+              creeps["spawned"].get<int>());
+    EXPECT_EQ(20 - report["life"].get<int>(), creeps["reachedGoal"].get<int>());
+    for (const auto& action : report["actions"]) {
+        EXPECT_EQ(action["message"], "") << action.dump();
+        EXPECT_TRUE(action.contains("ranAt")) << action.dump();
+    }
+    // The towers standing at the end: the built ones less the sold wall,
+    // with the first gun grown into a cannon.
+    bool cannon = false;
+    for (const auto& tower : report["towers"]) {
+        EXPECT_NE(tower["pos"], nlohmann::json({-3.75, 0.0, 3.75})) << "the sold wall";
+        cannon = cannon || (tower["unitName"] == "Cannon" && tower["level"].get<int>() == 3 &&
+                            tower["pos"] == nlohmann::json({-0.75, 0.0, 2.25}));
+    }
+    EXPECT_TRUE(cannon) << report["towers"].dump();
+    // The run stops in the frame of the one game-over announcement, raised
+    // inside a physics step whose clock trails the frame's by less than a
+    // frame (2.5/60 s under fast-forward).
+    const nlohmann::json overs = GameOvers(report);
+    ASSERT_EQ(overs.size(), 1u);
+    EXPECT_EQ(overs[0]["value"], true);
+    EXPECT_NEAR(overs[0]["t"].get<double>(), report["time"].get<double>(), 0.05);
+}
+
+TEST_F(SandboxBattle, TheSameScenarioGivesTheSameReport) {
+    std::string errors;
+    ASSERT_EQ(Run(kScenarios + "sandbox-win.json", errors), 0) << errors;
+    std::ifstream first(Report());
+    std::string firstText((std::istreambuf_iterator<char>(first)), {});
+    ASSERT_EQ(Run(kScenarios + "sandbox-win.json", errors), 0) << errors;
+    std::ifstream second(Report());
+    std::string secondText((std::istreambuf_iterator<char>(second)), {});
+    EXPECT_FALSE(firstText.empty());
+    EXPECT_TRUE(firstText == secondText) << "the reports differ";
+}
+
+TEST_F(SandboxBattle, AnIdlePlayerLoses) {
+    std::string errors;
+    ASSERT_EQ(Run(kScenarios + "sandbox-idle.json", errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    EXPECT_EQ(report["result"], "lost");
+    EXPECT_EQ(report["life"], 0);
+    EXPECT_EQ(report["creeps"]["killed"], 0);
+    EXPECT_EQ(report["creeps"]["reachedGoal"], 20);
+    EXPECT_EQ(report["waves"]["total"], 5);
+    EXPECT_LT(report["waves"]["cleared"].get<int>(), 5);
+    EXPECT_TRUE(report["towers"].empty());
+    const nlohmann::json overs = GameOvers(report);
+    ASSERT_EQ(overs.size(), 1u);
+    EXPECT_EQ(overs[0]["value"], false);
+    EXPECT_NEAR(overs[0]["t"].get<double>(), report["time"].get<double>(), 0.02);
+}
+
+TEST_F(SandboxBattle, RefusedActionsAreRecordedWithTheGamesMessage) {
+    const std::string scenario = Write("refused.json", R"({
+        "scene": "Sandbox", "maxSeconds": 3, "stopWhen": "never",
+        "actions": [
+          { "t": 0.1, "do": "build", "tower": "Harvester", "pos": [0.75, 0, 2.25] },
+          { "t": 0.2, "do": "build", "tower": "Gun", "pos": [-30, 0, 30] },
+          { "t": 0.3, "do": "sell", "pos": [0.75, 0, -2.25] },
+          { "t": 0.4, "do": "upgrade", "pos": [0.75, 0, -2.25] },
+          { "t": 0.5, "do": "build", "tower": 0, "pos": [0.75, 0, 2.25] },
+          { "t": 0.6, "do": "build", "tower": 0, "pos": [0.75, 0, 2.25] },
+          { "t": 99, "do": "spawn" }
+        ] })");
+    std::string errors;
+    ASSERT_EQ(Run(scenario, errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    const auto& actions = report["actions"];
+    ASSERT_EQ(actions.size(), 7u);
+    EXPECT_EQ(actions[0]["message"], "Cant Build Tower before spawn start");
+    EXPECT_EQ(actions[1]["message"], "Invalid build position");
+    EXPECT_EQ(actions[1]["status"], "NoPlatform");
+    EXPECT_EQ(actions[2]["message"], "No tower at this point");
+    EXPECT_EQ(actions[3]["message"], "No tower at this point");
+    EXPECT_EQ(actions[4]["message"], "");
+    EXPECT_EQ(actions[4]["status"], "Available");
+    // The tile is taken now.
+    EXPECT_EQ(actions[5]["message"], "Invalid build position");
+    EXPECT_EQ(actions[5]["status"], "NoPlatform");
+    EXPECT_FALSE(actions[6].contains("ranAt"));
+    EXPECT_EQ(report["result"], "unfinished");
+    EXPECT_DOUBLE_EQ(report["time"].get<double>(), 3.0);
+    ASSERT_EQ(report["towers"].size(), 1u);
+    EXPECT_EQ(report["towers"][0]["unitName"], "Gun");
+    EXPECT_EQ(report["towers"][0]["pos"], nlohmann::json({0.75, 0.0, 2.25}));
+}
+
+// A scene may be named by its file; this copy of the sample places towers
+// by drag-and-drop, where a build goes through the drop's own path.
+TEST_F(SandboxBattle, BuildsByDropInADragAndDropSceneGivenByFile) {
+    std::ifstream in(RAMPART_SOURCE_ASSET_DIR "/scenes/Sandbox.json");
+    std::string scene((std::istreambuf_iterator<char>(in)), {});
+    const auto mode = scene.find("\"PointNBuild\"");
+    ASSERT_NE(mode, std::string::npos);
+    scene.replace(mode, 13, "\"DragNDrop\"");
+    const std::string sceneFile = Write("DropSandbox.json", scene);
+    const std::string scenario = Write("drop.json", R"({ "scene": ")" + sceneFile + R"(",
+        "maxSeconds": 2, "stopWhen": "never",
+        "actions": [ { "t": 0.1, "do": "build", "tower": "Gun", "pos": [0.75, 0, 2.25] },
+                     { "t": 0.2, "do": "build", "tower": "Gun", "pos": [0.75, 0, 2.25] } ] })");
+    std::string errors;
+    ASSERT_EQ(Run(scenario, errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    EXPECT_EQ(report["actions"][0]["message"], "");
+    EXPECT_EQ(report["actions"][1]["message"], "Invalid build position");
+    ASSERT_EQ(report["towers"].size(), 1u);
+    EXPECT_EQ(report["towers"][0]["pos"], nlohmann::json({0.75, 0.0, 2.25}));
+}
+
+// The game clock stands still while paused; the script's clock counts the
+// paused frames, so a resume scripted after a pause still comes.
+TEST_F(SandboxBattle, APausedGameIsResumedOnTheFrameClock) {
+    const std::string scenario = Write("pause.json", R"({ "scene": "Sandbox",
+        "maxSeconds": 3, "stopWhen": "never", "frameTime": 0.02,
+        "actions": [ { "t": 1, "do": "pause" }, { "t": 2, "do": "resume" },
+                     { "t": 2.5, "do": "fastForward", "on": true } ] })");
+    std::string errors;
+    ASSERT_EQ(Run(scenario, errors), 0) << errors;
+    nlohmann::json report = ReadReport();
+    const auto& actions = report["actions"];
+    EXPECT_DOUBLE_EQ(actions[0]["ranAt"].get<double>(), 1.0);
+    // Paused from 1 s to the resume a second of frames later.
+    EXPECT_DOUBLE_EQ(actions[1]["ranAt"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ(actions[2]["ranAt"].get<double>(), 1.5);
+    // The run ends when game clock plus paused time reaches maxSeconds: at
+    // 2 s of game clock, the last half second in frames of 2.5 x 0.02 s.
+    EXPECT_EQ(report["frames"], 50 + 50 + 25 + 10);
+    EXPECT_DOUBLE_EQ(report["time"].get<double>(), 2.0);
+    EXPECT_EQ(report["result"], "unfinished");
+}
+
+TEST_F(SandboxBattle, ABadScenarioIsOneLineAndExitCodeTwo) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({ "scene": "Sandbox", "actions": [ { "t": 0, "do": "spawn" },
+             { "t": 1, "do": "dance" } ] })",
+         ": action 1: unknown \"do\" 'dance'"},
+        {R"({ "scene": "Sandbox", "actions": [ { "t": 0, "do": "spawn" },
+             { "t": 1, "do": "build", "tower": "Catapult", "pos": [0, 0, 0] } ] })",
+         ": action 1: no tower named 'Catapult'"},
+        {R"({ "scene": "Sandbox", "actions": [
+             { "t": 1, "do": "build", "tower": 40, "pos": [0, 0, 0] } ] })",
+         ": action 0: tower 40 is not in the build list"},
+        {R"({ "scene": "No Such Level" })", "unknown scene 'No Such Level'"},
+        {R"({ "scene": "Sandbox", )", "not valid JSON"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = Write("bad" + std::to_string(n++) + ".json", c.text);
+        std::string errors;
+        EXPECT_EQ(Run(file, errors), 2) << c.text;
+        EXPECT_EQ(errors.rfind("rampart: " + file, 0), 0u) << errors;
+        EXPECT_NE(errors.find(c.mentions), std::string::npos) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+        EXPECT_FALSE(std::filesystem::exists(Report()));
+    }
+}
+
+}  // namespace
