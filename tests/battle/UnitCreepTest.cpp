@@ -379,7 +379,7 @@ class CreepRerouteTest : public UnitCreepTest {
   protected:
     void SetUp() override {
         UnitCreepTest::SetUp();
-        Quiet();  // the scene has no tower database
+        Quiet();
         engine::GameObject* cameraObject = engine::GameObject::Create("Camera");
         cameraObject->SetTag("MainCamera");
         cameraObject->transform()->SetPositionAndRotation({0, 30, 0}, Quaternion::Euler(90, 0, 0));
@@ -407,19 +407,21 @@ class CreepRerouteTest : public UnitCreepTest {
         wall->stats = {stat};
 
         MakeBattle();
+        // After the database's towers, if the content has any.
+        wallIndex = static_cast<int>(game::BuildManager::instance->towerList.size());
         game::BuildManager::instance->towerList.emplace_back(wall);
         Frame();  // samples, and the platform's first route
         crossing = platform->GetSubPath(0);
     }
 
     // Builds the wall on the tile at the point as a tap there would.
-    static std::string Build(const Vector3& point) {
+    std::string Build(const Vector3& point) const {
         const Vector3 screen = engine::Camera::main()->WorldToScreenPoint(point);
         const game::BuildInfo info = game::BuildManager::CheckBuildPoint(screen);
         if (info.status != game::_TileStatus::Available) {
             return "tile not available";
         }
-        return game::BuildManager::BuildTower(0, &info);
+        return game::BuildManager::BuildTower(wallIndex, &info);
     }
 
     // True when no point of the route lies on the tile centred at the point.
@@ -446,6 +448,7 @@ class CreepRerouteTest : public UnitCreepTest {
     game::PlatformTD* platform = nullptr;
     game::SubPath* crossing = nullptr;
     game::UnitTower* wall = nullptr;
+    int wallIndex = 0;
     PathTD* path = nullptr;
 };
 
