@@ -20,10 +20,11 @@ class NodeTD {
   public:
     int ID = 0;
     engine::Vector3 pos;
+    // Beside the position: a search reads both for every neighbour it meets.
+    bool walkable = true;
     std::vector<NodeTD*> neighbourNode;
     // Link costs, in the order of neighbourNode.
     std::vector<float> neighbourCost;
-    bool walkable = true;
 
     NodeTD() = default;
     NodeTD(int id, const engine::Vector3& position, bool isWalkable)

@@ -1,11 +1,10 @@
 #include "battle/PathFinder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <queue>
 #include <utility>
 
 namespace game {
@@ -13,6 +12,73 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(PathFinder)
 
 namespace {
+
+// A min-heap of keys with four children per entry: half the depth of a binary
+// heap, and the children of an entry share a cache line.
+class KeyHeap {
+  public:
+    bool empty() const { return keys_.empty(); }
+    std::uint64_t top() const { return keys_.front(); }
+
+    void push(std::uint64_t key) {
+        std::size_t i = keys_.size();
+        keys_.push_back(key);
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 4;
+            if (keys_[parent] <= key) {
+                break;
+            }
+            keys_[i] = keys_[parent];
+            i = parent;
+        }
+        keys_[i] = key;
+    }
+
+    void pop() {
+        const std::uint64_t last = keys_.back();
+        keys_.pop_back();
+        const std::size_t count = keys_.size();
+        if (count == 0) {
+            return;
+        }
+        std::size_t i = 0;
+        while (true) {
+            const std::size_t first = i * 4 + 1;
+            if (first >= count) {
+                break;
+            }
+            std::size_t best = first;
+            std::uint64_t bestKey = keys_[first];
+            const std::size_t end = std::min(first + 4, count);
+            // Selects without branching: which child is least is unpredictable.
+            for (std::size_t c = first + 1; c < end; ++c) {
+                const std::uint64_t key = keys_[c];
+                const bool less = key < bestKey;
+                best = less ? c : best;
+                bestKey = less ? key : bestKey;
+            }
+            if (last <= bestKey) {
+                break;
+            }
+            keys_[i] = bestKey;
+            i = best;
+        }
+        keys_[i] = last;
+    }
+
+  private:
+    std::vector<std::uint64_t> keys_;
+};
+
+// What a search keeps about one node.
+struct SearchRecord {
+    float scoreG = 0;
+    float scoreH = 0;
+    float scoreF = 0;
+    int parent = -1;
+    int slot = -1;
+    _ListStateTD state = _ListStateTD::Unassigned;
+};
 
 // One A* search with its own bookkeeping, one record per node ID, so that any
 // number of searches may be under way on the same grid at once. The open list
@@ -23,8 +89,11 @@ namespace {
 // skipped when it surfaces.
 class AStarSearch {
   public:
-    AStarSearch(NodeGraph& graph, NodeTD* start, NodeTD* end) : graph_(graph), end_(end) {
-        rec_.assign(graph.size(), Record{});
+    // The records live in the caller's storage, which may be reused from one
+    // search to the next (a grid's worth is too large to allocate each time).
+    AStarSearch(NodeGraph& graph, NodeTD* start, NodeTD* end, std::vector<SearchRecord>& records)
+        : graph_(graph), end_(end), rec_(records) {
+        rec_.assign(graph.size(), SearchRecord{});
         current_ = start != nullptr && end != nullptr ? start->ID : -1;
         failed_ = current_ < 0;
     }
@@ -37,28 +106,37 @@ class AStarSearch {
     // slots), then takes the best open node as the next current one.
     void Expand() {
         const NodeTD& current = graph_[Index(current_)];
-        Record& from = rec_[Index(current_)];
-        from.state = _ListStateTD::Close;
+        // Local copies: stores into the records could otherwise make the
+        // compiler read these again for every neighbour.
+        SearchRecord* const rec = rec_.data();
+        const NodeTD* const base = graph_.data();
+        NodeTD* const* const neighbours = current.neighbourNode.data();
+        const float* const costs = current.neighbourCost.data();
         const std::size_t count = current.neighbourNode.size();
+        const engine::Vector3 endPos = end_->pos;
+        const int currentID = current.ID;
+        SearchRecord& from = rec[Index(current_)];
+        from.state = _ListStateTD::Close;
+        const float fromG = from.scoreG;
         for (std::size_t i = 0; i < count; ++i) {
-            const NodeTD* neighbour = current.neighbourNode[i];
+            const NodeTD* neighbour = neighbours[i];
             // Neighbours point into this same array; their index spares
             // reading a node that is already open or closed.
-            const std::ptrdiff_t id = neighbour - graph_.data();
+            const std::ptrdiff_t id = neighbour - base;
             assert(neighbour->ID == id && "a node's ID must be its index in its grid");
-            Record& r = rec_[static_cast<std::size_t>(id)];
+            SearchRecord& r = rec[static_cast<std::size_t>(id)];
             if (r.state == _ListStateTD::Open) {
-                const float tempScoreG = from.scoreG + current.neighbourCost[i];
+                const float tempScoreG = fromG + costs[i];
                 if (tempScoreG < r.scoreG) {
-                    r.parent = current.ID;
+                    r.parent = currentID;
                     r.scoreG = tempScoreG;
                     r.scoreF = tempScoreG + r.scoreH;
                     open_.push(Key(r.scoreF, r.slot));
                 }
             } else if (r.state == _ListStateTD::Unassigned && neighbour->walkable) {
-                r.scoreG = from.scoreG + current.neighbourCost[i];
-                r.scoreH = engine::Vector3::Distance(neighbour->pos, end_->pos);
-                r.parent = current.ID;
+                r.scoreG = fromG + costs[i];
+                r.scoreH = engine::Vector3::Distance(neighbour->pos, endPos);
+                r.parent = currentID;
                 r.scoreF = r.scoreG + r.scoreH;
                 Open(static_cast<int>(id), r);
             }
@@ -76,15 +154,6 @@ class AStarSearch {
     }
 
   private:
-    struct Record {
-        float scoreG = 0;
-        float scoreH = 0;
-        float scoreF = 0;
-        int parent = -1;
-        int slot = -1;
-        _ListStateTD state = _ListStateTD::Unassigned;
-    };
-
     static std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
     // Scores are never negative, so their bit patterns order like the numbers;
@@ -94,7 +163,7 @@ class AStarSearch {
                static_cast<std::uint32_t>(slot);
     }
 
-    void Open(int id, Record& r) {
+    void Open(int id, SearchRecord& r) {
         int slot;
         if (freeHead_ == freeSlots_.size()) {
             slot = static_cast<int>(slotNode_.size());
@@ -128,13 +197,13 @@ class AStarSearch {
     const NodeTD* end_;
     int current_ = -1;
     bool failed_ = false;
-    std::vector<Record> rec_;
+    std::vector<SearchRecord>& rec_;
     // The open array: the node in each slot, -1 when the slot is free.
     std::vector<int> slotNode_;
     // Freed slots in the order they were freed; those before freeHead_ are reused.
     std::vector<int> freeSlots_;
     std::size_t freeHead_ = 0;
-    std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> open_;
+    KeyHeap open_;
 };
 
 }  // namespace
@@ -204,7 +273,8 @@ void PathFinder::GetPath(NodeTD* startN, NodeTD* endN, NodeGraphPtr graph,
 engine::Routine PathFinder::SearchRoutine(SearchQueue search) {
     engine::Ref<PathFinder> self(this);
     searching = true;
-    AStarSearch astar(*search.graph, search.startNode, search.endNode);
+    std::vector<SearchRecord> records;
+    AStarSearch astar(*search.graph, search.startNode, search.endNode, records);
     int scanned = 0;
     while (astar.Running()) {
         astar.Expand();
@@ -233,7 +303,10 @@ std::vector<engine::Vector3> PathFinder::ForceSearch(NodeTD* startN, NodeTD* end
     if (blockN != nullptr) {
         blockN->walkable = false;
     }
-    AStarSearch astar(graph, startN, endN);
+    // A search made at once never overlaps another on this thread, so they
+    // share one set of records.
+    thread_local std::vector<SearchRecord> records;
+    AStarSearch astar(graph, startN, endN, records);
     while (astar.Running()) {
         astar.Expand();
     }
