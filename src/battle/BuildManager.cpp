@@ -294,6 +294,14 @@ std::string BuildManager::BuildTower(int index, const BuildInfo* bInfo, int poin
     if (index < 0 || index >= static_cast<int>(manager->towerList.size())) {
         return "No such tower";
     }
+    // An answer that lists the towers allowed on its tile holds for those
+    // only: a tile relaxed for mines would otherwise take a turret that cuts
+    // the creeps' last route.
+    if (bInfo != nullptr && bInfo->status == _TileStatus::Available &&
+        std::find(bInfo->availableTowerIDList.begin(), bInfo->availableTowerIDList.end(), index) ==
+            bInfo->availableTowerIDList.end()) {
+        return "Invalid build position";
+    }
     return _BuildTower(manager->towerList[static_cast<std::size_t>(index)].get(), bInfo);
 }
 

@@ -160,6 +160,9 @@ TEST_F(BuildManagerTest, ACorridorTileBlocksTowersButNotMines) {
     const BuildInfo any = Check(0, 0);
     EXPECT_EQ(any.status, _TileStatus::Available);
     EXPECT_EQ(any.availableTowerIDList, std::vector<int>{1});
+    // That answer holds for the mine only: the gun would cut the route.
+    EXPECT_EQ(BuildManager::BuildTower(0, &any), "Invalid build position");
+    EXPECT_TRUE(BuiltTowers().empty());
     // The entry tile refuses a turret as well.
     EXPECT_EQ(Check(-3, 0, 0).status, _TileStatus::Blocked);
     // Where no mine may stand, nothing relaxes the answer.

@@ -402,6 +402,7 @@ class CreepRerouteTest : public UnitCreepTest {
 
         wall = MakeTemplate("Wall")->AddComponent<game::UnitTower>();
         wall->towerType = game::_TowerType::Block;
+        wall->scaffoldID = 99;
         game::UnitStat stat;
         stat.cost = {0, 0};
         wall->stats = {stat};
@@ -409,7 +410,7 @@ class CreepRerouteTest : public UnitCreepTest {
         MakeBattle();
         // After the database's towers, if the content has any.
         wallIndex = static_cast<int>(game::BuildManager::instance->towerList.size());
-        game::BuildManager::instance->towerList.emplace_back(wall);
+        game::BuildManager::AddNewTower(wall);
         Frame();  // samples, and the platform's first route
         crossing = platform->GetSubPath(0);
     }
