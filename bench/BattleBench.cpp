@@ -168,7 +168,7 @@ void BM_SandboxRunToTheEnd(benchmark::State& state) {
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["framesPerWallSecond"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    game::ResetBattleProcessState();
+    game::ResetBattleProcess();
     engine::Debug::SetEcho(true);
 }
 BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
@@ -199,7 +199,7 @@ game::PathTD* MakeSerpentine(std::vector<engine::Vector3>& points) {
 // One physics step of a stress field: 10,000 live creeps spread along the
 // path, walking (and re-aimed at) by 1,000 turrets standing between the rows.
 void BM_StressFixedStep(benchmark::State& state) {
-    game::ResetBattleProcessState();
+    game::ResetBattleProcess();
     engine::Debug::SetEcho(false);
     engine::Time::SetFixedDeltaTime(0.015f);
     engine::Random::InitState(5);
@@ -284,7 +284,7 @@ void BM_StressFixedStep(benchmark::State& state) {
     state.counters["hitsPerStep"] =
         static_cast<double>(hits) / static_cast<double>(state.iterations());
     counting.Reset();
-    game::ResetBattleProcessState();
+    game::ResetBattleProcess();
     engine::Debug::SetEcho(true);
 }
 BENCHMARK(BM_StressFixedStep)->Args({10000, 1000})->Unit(benchmark::kMillisecond);

@@ -4,26 +4,17 @@
 #include <fstream>
 #include <ostream>
 
+#include "battle/BattleProcessState.h"
 #include "battle/BuildInfo.h"
 #include "battle/BuildManager.h"
 #include "battle/GameControl.h"
-#include "battle/IndicatorControl.h"
-#include "battle/NodeGenerator.h"
-#include "battle/ObjectPoolManager.h"
-#include "battle/PathFinder.h"
 #include "battle/Rampart.h"
 #include "battle/ResourceManager.h"
 #include "battle/Rsc.h"
 #include "battle/SpawnManager.h"
-#include "battle/SubPath.h"
 #include "battle/UnitTower.h"
-#include "combat/AbilityManager.h"
-#include "combat/DamageTable.h"
-#include "combat/PerkManager.h"
-#include "combat/TextOverlay.h"
 #include "platform/core/Random.h"
 #include "platform/host/Screen.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
@@ -36,20 +27,10 @@ namespace {
 // Clock comparisons allow for the sum of many frame times in floating point.
 constexpr double kClockSlack = 1e-9;
 
+// The status as content and reports spell it.
 std::string TileStatusName(_TileStatus status) {
-    switch (status) {
-        case _TileStatus::NoPlatform:
-            return "NoPlatform";
-        case _TileStatus::Available:
-            return "Available";
-        case _TileStatus::Unavailable:
-            return "Unavailable";
-        case _TileStatus::Blocked:
-            return "Blocked";
-        case _TileStatus::NotInBuildPhase:
-            return "NotInBuildPhase";
-    }
-    return "?";
+    const char* name = engine::EnumTraits<_TileStatus>::Info().NameOf(static_cast<int>(status));
+    return name != nullptr ? name : "?";
 }
 
 // The build list index a build action names, or -1 with the problem.
@@ -223,34 +204,14 @@ void FillReport(const Scenario& scenario, const EventRecorder& recorder, double 
 
 }  // namespace
 
-void ResetBattleProcessState() {
+void ResetBattleProcess() {
     engine::Engine::Reset();
-    engine::Physics::Reset();
-    Rampart::Reset();
-    DamageTable::Reset();
-    TextOverlay::onTextOverlayE.Clear();
-    SubPath::onPathChangedE.Clear();
-    BuildManager::OnbuildTower.Clear();
-    UnitTower::ExitDragNDrop();
-    ResourceManager::lastLevelValueList.clear();
-    ResourceManager::initialValueList.clear();
-    // Handles outlive a reset of the world; these must not find a new object
-    // in an old slot.
-    GameControl::instance = nullptr;
-    ObjectPoolManager::instance = nullptr;
-    ResourceManager::instance = nullptr;
-    BuildManager::instance = nullptr;
-    SpawnManager::instance = nullptr;
-    IndicatorControl::instance = nullptr;
-    PathFinder::instance = nullptr;
-    NodeGenerator::instance = nullptr;
-    PerkManager::instance = nullptr;
-    AbilityManager::instance = nullptr;
+    ResetBattleProcessState();
 }
 
 ScenarioOutcome PlayScenario(const Scenario& scenario) {
     ScenarioOutcome outcome;
-    ResetBattleProcessState();
+    ResetBattleProcess();
     engine::Random::InitState(scenario.seed);
     engine::Screen::SetSize(scenario.screen[0], scenario.screen[1]);
 
@@ -338,11 +299,11 @@ int RunScenario(const std::string& scenarioPath, const std::string& reportPath, 
     ScenarioOutcome outcome = PlayScenario(scenario.value());
     if (outcome.exitCode != 0) {
         err << "rampart: " << outcome.error << "\n";
-        ResetBattleProcessState();
+        ResetBattleProcess();
         return outcome.exitCode;
     }
     const std::string text = outcome.report.ToJson();
-    ResetBattleProcessState();
+    ResetBattleProcess();
     if (reportPath.empty()) {
         out << text;
         return 0;

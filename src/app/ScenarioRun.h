@@ -32,8 +32,8 @@ ScenarioOutcome PlayScenario(const Scenario& scenario);
 int RunScenario(const std::string& scenarioPath, const std::string& reportPath, std::ostream& out,
                 std::ostream& err);
 
-// Back to a fresh process for the battle: engine, hub, databases, manager
-// instances and carried-over values.
-void ResetBattleProcessState();
+// Back to a fresh process for a battle: the engine, then the battle code's
+// process-wide state (ResetBattleProcessState).
+void ResetBattleProcess();
 
 }  // namespace game

@@ -28,7 +28,6 @@ class CreepFixture : public combattest::CombatFixture {
   protected:
     void SetUp() override {
         CombatFixture::SetUp();
-        ResetManagers();
         UseResources();
     }
 
@@ -36,7 +35,6 @@ class CreepFixture : public combattest::CombatFixture {
     void NextCase() {
         Restart();
         ResetGame();
-        ResetManagers();
         UseResources();
         newWaves.clear();
         clearedWaves.clear();
@@ -54,19 +52,6 @@ class CreepFixture : public combattest::CombatFixture {
             rsc.value = 0;
         }
     }
-    void TearDown() override {
-        CombatFixture::TearDown();
-        ResetManagers();
-    }
-    static void ResetManagers() {
-        game::SpawnManager::instance = nullptr;
-        game::ResourceManager::instance = nullptr;
-        game::BuildManager::instance = nullptr;
-        game::PathFinder::instance = nullptr;
-        game::ResourceManager::lastLevelValueList.clear();
-        game::ResourceManager::initialValueList.clear();
-    }
-
     // A path of plain waypoints in walking order, not yet initialised (the
     // battle control's creation does that).
     static game::PathTD* MakePath(const std::string& name,

@@ -12,10 +12,6 @@ namespace {
 
 class IndicatorControlTest : public combattest::CombatFixture {
   protected:
-    void TearDown() override {
-        IndicatorControl::instance = nullptr;
-        CombatFixture::TearDown();
-    }
     UnitTower* Tower(_TowerType type) {
         auto* tower = MakeUnit<UnitTower>("Tower", {0, 0, 0}, TowerLayer());
         tower->towerType = type;

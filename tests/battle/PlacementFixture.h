@@ -46,13 +46,6 @@ class PlacementFixture : public combattest::CombatFixture {
 
     void TearDown() override {
         changes.Reset();
-        game::BuildManager::instance = nullptr;
-        game::IndicatorControl::instance = nullptr;
-        game::SpawnManager::instance = nullptr;
-        game::ResourceManager::instance = nullptr;
-        game::PathFinder::instance = nullptr;
-        game::UnitTower::inDragNDropRoutine = false;
-        game::BuildManager::OnbuildTower.Clear();
         CombatFixture::TearDown();
     }
 

@@ -27,12 +27,6 @@ class ResourceManagerTest : public combattest::CombatFixture {
         ResourceManager::initialValueList.clear();
         UseDatabase({100, 20});
     }
-    void TearDown() override {
-        CombatFixture::TearDown();
-        ResourceManager::instance = nullptr;
-        ResourceManager::lastLevelValueList.clear();
-        ResourceManager::initialValueList.clear();
-    }
 
     // The game's packaged database, its two kinds given the default amounts.
     static void UseDatabase(const std::vector<int>& defaults) {
@@ -63,7 +57,11 @@ class ResourceManagerTest : public combattest::CombatFixture {
     // A later scene load: the scene's objects go, the process's lists stay.
     void NextScene() {
         Restart();
-        ResetGame();
+        // The scene's listeners and managers go with it; a fresh process
+        // would also forget the carried lists, so it is not reset here.
+        game::Rampart::ClearAllEvents();
+        game::GameControl::instance = nullptr;
+        game::ObjectPoolManager::instance = nullptr;
         ResourceManager::instance = nullptr;
         events.clear();
         UseDatabase({100, 20});

@@ -24,14 +24,9 @@ class SpawnManagerTest : public creeptest::CreepFixture {
   protected:
     void SetUp() override {
         CreepFixture::SetUp();
-        game::AbilityManager::instance = nullptr;
         // Long enough that nobody arrives unless a test wants it to.
         path = MakePath("Path", {{0, 0, 0}, {500, 0, 0}});
         runner = MakeCreepTemplate("Runner");
-    }
-    void TearDown() override {
-        CreepFixture::TearDown();
-        game::AbilityManager::instance = nullptr;
     }
 
     // A spawner of `waves` one-creep waves lasting `durations` (10 s each when

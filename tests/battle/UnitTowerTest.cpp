@@ -55,8 +55,6 @@ class UnitTowerTest : public combattest::CombatFixture {
     }
     void TearDown() override {
         subs.clear();
-        ResourceManager::instance = nullptr;
-        UnitTower::inDragNDropRoutine = false;
         CombatFixture::TearDown();
     }
 
@@ -594,8 +592,6 @@ class TowerDragTest : public UnitTowerTest {
     void TearDown() override {
         drag = {};
         message = {};
-        BuildManager::instance = nullptr;
-        game::IndicatorControl::instance = nullptr;
         UnitTowerTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/BattleProcessState.h"
 #include "battle/GameControl.h"
 #include "battle/ObjectPoolManager.h"
 #include "battle/Rampart.h"
@@ -33,13 +34,7 @@ class CombatFixture : public enginetest::EngineFixture {
     }
 
     static void ResetGame() {
-        engine::Physics::Reset();
-        game::Rampart::Reset();
-        game::TextOverlay::onTextOverlayE.Clear();
-        game::DamageTable::Reset();
-        game::GameControl::instance = nullptr;
-        game::ObjectPoolManager::instance = nullptr;
-        game::PerkManager::instance = nullptr;
+        game::ResetBattleProcessState();
         engine::Random::InitState(7);
     }
 

@@ -30,7 +30,7 @@ class SandboxBattle : public ::testing::Test {
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {
-        game::ResetBattleProcessState();
+        game::ResetBattleProcess();
         engine::Debug::SetEcho(true);
         std::filesystem::remove_all(folder_);
     }
