@@ -129,6 +129,14 @@ int ObjectPoolManager::New(engine::Transform* scaffold, int count) {
     return New(scaffold != nullptr ? scaffold->gameObject() : nullptr, count);
 }
 
+void ObjectPoolManager::SpawnEffect(engine::GameObject* effect, const engine::Vector3& pos,
+                                    const engine::Quaternion& rot, bool autoReturn,
+                                    float duration) {
+    if (effect != nullptr) {
+        Spawn(effect, pos, rot, autoReturn ? duration : -1.0f);
+    }
+}
+
 engine::GameObject* ObjectPoolManager::Spawn(engine::GameObject* scaffold, float activeDuration) {
     return Spawn(scaffold, engine::Vector3::zero(), engine::Quaternion::identity(), activeDuration);
 }

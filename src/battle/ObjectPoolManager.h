@@ -50,6 +50,10 @@ class ObjectPoolManager : public engine::Behaviour {
     static engine::Transform* Spawn(engine::Transform* scaffold, float activeDuration = -1);
     static engine::Transform* Spawn(engine::Transform* scaffold, const engine::Vector3& pos,
                                     const engine::Quaternion& rot, float activeDuration = -1);
+    // An effect from its template when there is one (nothing for null),
+    // returning by itself after `duration` seconds when autoReturn is set.
+    static void SpawnEffect(engine::GameObject* effect, const engine::Vector3& pos,
+                            const engine::Quaternion& rot, bool autoReturn, float duration);
     static void Unspawn(engine::GameObject* object);
     static void Unspawn(engine::Transform* object);
     static void Unspawn(engine::GameObject* object, float delay);

@@ -208,10 +208,8 @@ float UnitCreep::CalculateDistFromDestination() {
 
 void UnitCreep::ReachDestination() {
     engine::Transform* self = transform();
-    if (engine::GameObject* effect = destinationEffObj.get()) {
-        ObjectPoolManager::Spawn(effect, self->position(), self->rotation(),
-                                 autoDestroydestinationEff ? destinationEffDuration : -1.0f);
-    }
+    ObjectPoolManager::SpawnEffect(destinationEffObj.get(), self->position(), self->rotation(),
+                                   autoDestroydestinationEff, destinationEffDuration);
     GameControl::OnCreepReachDestination(this);
     SpawnManager::OnCreepReachDestination(this);
     Rampart::OnCreepDestination(this);

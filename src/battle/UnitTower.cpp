@@ -174,14 +174,6 @@ void UnitTower::HitUnitsInRange(float range, engine::LayerMask mask) {
     }
 }
 
-void UnitTower::SpawnEffectObject() {
-    const UnitStat& stat = ActiveStat();
-    if (engine::GameObject* effect = GetEffectObject()) {
-        ObjectPoolManager::Spawn(effect, transform()->position(), transform()->rotation(),
-                                 stat.autoDestroyEffect ? stat.effectDuration : -1.0f);
-    }
-}
-
 engine::Routine UnitTower::AOERoutine() {
     co_await engine::WaitSeconds(GetCooldown());
     while (true) {
@@ -258,10 +250,9 @@ engine::Routine UnitTower::ConstructionRoutine(float duration, bool isUpgrade, b
     } else {
         Rampart::OnTowerConstructing(this);
     }
-    if (engine::GameObject* effect = buildingEffect.get()) {
-        ObjectPoolManager::Spawn(effect, transform()->position(), transform()->rotation(),
-                                 destroyBuildingEffect ? destroyBuildingDuration : -1.0f);
-    }
+    ObjectPoolManager::SpawnEffect(buildingEffect.get(), transform()->position(),
+                                   transform()->rotation(), destroyBuildingEffect,
+                                   destroyBuildingDuration);
     co_await engine::NextFrame();
 
     if (reverse) {
@@ -293,10 +284,9 @@ engine::Routine UnitTower::ConstructionRoutine(float duration, bool isUpgrade, b
         } else {
             Rampart::OnTowerConstructed(this);
         }
-        if (engine::GameObject* effect = builtEffect.get()) {
-            ObjectPoolManager::Spawn(effect, transform()->position(), transform()->rotation(),
-                                     destroyBuiltEffect ? destroyBuiltDuration : -1.0f);
-        }
+        ObjectPoolManager::SpawnEffect(builtEffect.get(), transform()->position(),
+                                       transform()->rotation(), destroyBuiltEffect,
+                                       destroyBuiltDuration);
         co_return;
     }
     // The refund is taken now, at the end, and the perk gain bonus scales it.

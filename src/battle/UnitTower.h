@@ -100,7 +100,6 @@ class UnitTower : public Unit {
     // One processed attack per live unit around the tower: the area pulse and
     // the mine's blast.
     void HitUnitsInRange(float range, engine::LayerMask mask);
-    void SpawnEffectObject();
     void SetRenderersEnabled(bool enabled);
     // Off the platform, out of the indicators, then the unit's death steps.
     void RemoveFromGame();

@@ -130,24 +130,19 @@ float ShootObject::GetMaxShootAngle() const {
 }
 
 void ShootObject::ShootEffect() {
-    if (engine::GameObject* effect = shootEffect.get()) {
-        ObjectPoolManager::Spawn(effect, transform()->position(), transform()->rotation(),
-                                 destroyShootEffect ? destroyShootDuration : -1.0f);
-    }
+    ObjectPoolManager::SpawnEffect(shootEffect.get(), transform()->position(),
+                                   transform()->rotation(), destroyShootEffect,
+                                   destroyShootDuration);
 }
 
 void ShootObject::HitEffect(const engine::Vector3& position) {
-    if (engine::GameObject* effect = hitEffect.get()) {
-        ObjectPoolManager::Spawn(effect, position, transform()->rotation(),
-                                 destroyHitEffect ? destroyHitDuration : -1.0f);
-    }
+    ObjectPoolManager::SpawnEffect(hitEffect.get(), position, transform()->rotation(),
+                                   destroyHitEffect, destroyHitDuration);
 }
 
 void ShootObject::DestroyEffect(const engine::Vector3& position) {
-    if (engine::GameObject* effect = destroyEffect.get()) {
-        ObjectPoolManager::Spawn(effect, position, transform()->rotation(),
-                                 destroyDestroyEffect ? destroyDestroyDuration : -1.0f);
-    }
+    ObjectPoolManager::SpawnEffect(destroyEffect.get(), position, transform()->rotation(),
+                                   destroyDestroyEffect, destroyDestroyDuration);
 }
 
 void ShootObject::ClearTrails() {
@@ -169,6 +164,17 @@ void ShootObject::RefreshTargetPos() {
     }
 }
 
+// Every shot leaves from its shoot point with clean trails and the muzzle effect.
+void ShootObject::Launch(engine::Transform* point) {
+    shootPoint = point;
+    if (point != nullptr) {
+        transform()->SetRotation(point->rotation());
+    }
+    ClearTrails();
+    ShootEffect();
+    hit = false;
+}
+
 // ============================================================ unit-fired
 
 void ShootObject::Shoot(std::shared_ptr<AttackInstance> attack, engine::Transform* point) {
@@ -181,13 +187,7 @@ void ShootObject::Shoot(std::shared_ptr<AttackInstance> attack, engine::Transfor
     target = aimed;
     targetPos = aimed->GetTargetT()->position();
     hitThreshold = std::max(aimed->hitThreshold, 0.1f);
-    shootPoint = point;
-    if (point != nullptr) {
-        transform()->SetRotation(point->rotation());
-    }
-    ClearTrails();
-    ShootEffect();
-    hit = false;
+    Launch(point);
     switch (soType) {
         case _ShootObjectType::Projectile:
             StartRoutine(ProjectileRoutine());
@@ -394,13 +394,7 @@ void ShootObject::Hit() {
 // ========================================================== first-person
 
 void ShootObject::ShootFPS(std::shared_ptr<AttackInstance> attack, engine::Transform* point) {
-    shootPoint = point;
-    if (point != nullptr) {
-        transform()->SetRotation(point->rotation());
-    }
-    ClearTrails();
-    ShootEffect();
-    hit = false;
+    Launch(point);
     attInstance = std::move(attack);
     switch (soType) {
         case _ShootObjectType::FPSProjectile:

@@ -96,6 +96,7 @@ class ShootObject : public engine::Behaviour {
     // Forgets what every trail has drawn, so a pooled shot fired again leaves
     // no streak from where it was last used.
     void ClearTrails();
+    void Launch(engine::Transform* point);
     void Return();
 };
 

@@ -451,10 +451,8 @@ engine::Routine Unit::DotRoutine(Dot dot) {
 
 void Unit::Destroyed(float delay) {
     destroyed = true;
-    if (engine::GameObject* effect = destroyedEffObj.get()) {
-        ObjectPoolManager::Spawn(effect, GetTargetT()->position(), transform()->rotation(),
-                                 autoDestroyEff ? destroyEffDuration : -1.0f);
-    }
+    ObjectPoolManager::SpawnEffect(destroyedEffObj.get(), GetTargetT()->position(),
+                                   transform()->rotation(), autoDestroyEff, destroyEffDuration);
     if (supportRoutineRunning) {
         UnbuffAll();
     }

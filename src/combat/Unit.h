@@ -146,6 +146,8 @@ class Unit : public engine::Behaviour {
     engine::Routine TurretRoutine();
     engine::Routine SupportRoutine();
     void ScanForTarget();
+    // The active stat block's effect, at the unit, when the block has one.
+    void SpawnEffectObject();
 
     // ---- effective stats ----
     const UnitStat& ActiveStat() const;

@@ -297,17 +297,20 @@ engine::Routine Unit::SupportRoutine() {
     }
 }
 
+void Unit::SpawnEffectObject() {
+    const UnitStat& stat = ActiveStat();
+    ObjectPoolManager::SpawnEffect(GetEffectObject(), transform()->position(),
+                                   transform()->rotation(), stat.autoDestroyEffect,
+                                   stat.effectDuration);
+}
+
 engine::Routine Unit::SupportEffectRoutine() {
     co_await engine::WaitSeconds(GetCooldown());
     while (true) {
         while (stunned || IsInConstruction()) {
             co_await engine::NextFrame();
         }
-        const UnitStat& stat = ActiveStat();
-        if (engine::GameObject* effect = GetEffectObject()) {
-            ObjectPoolManager::Spawn(effect, transform()->position(), transform()->rotation(),
-                                     stat.autoDestroyEffect ? stat.effectDuration : -1.0f);
-        }
+        SpawnEffectObject();
         co_await engine::WaitSeconds(GetCooldown());
     }
 }
