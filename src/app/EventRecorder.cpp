@@ -62,16 +62,19 @@ json PayloadJson(Perk*) {
 }
 
 // Subscribes the recorder to one event with a payload.
+// Events are recorded under their own names.
 template <class Event>
-engine::Subscription Listen(EventRecorder& recorder, const char* name, Event& hubEvent) {
-    return hubEvent.Subscribe(
-        [&recorder, name](auto payload) { recorder.Add(name, PayloadJson(payload).dump()); });
+engine::Subscription Listen(EventRecorder& recorder, Event& hubEvent) {
+    return hubEvent.Subscribe([&recorder, &hubEvent](auto payload) {
+        recorder.Add(hubEvent.Name(), PayloadJson(payload).dump());
+    });
 }
 
 // And to one without.
 template <class Event>
-engine::Subscription ListenBare(EventRecorder& recorder, const char* name, Event& hubEvent) {
-    return hubEvent.Subscribe([&recorder, name]() { recorder.Add(name, std::string()); });
+engine::Subscription ListenBare(EventRecorder& recorder, Event& hubEvent) {
+    return hubEvent.Subscribe(
+        [&recorder, &hubEvent]() { recorder.Add(hubEvent.Name(), std::string()); });
 }
 
 }  // namespace
@@ -80,44 +83,44 @@ EventRecorder::EventRecorder(double startTime) : startTime_(startTime) {
     using R = Rampart;
     auto& s = subscriptions_;
     // In the hub's own order, so a reader can hold the two side by side.
-    s.push_back(Listen(*this, "onGameMessageE", R::onGameMessageE));
-    s.push_back(Listen(*this, "onLifeE", R::onLifeE));
-    s.push_back(Listen(*this, "onFastForwardE", R::onFastForwardE));
-    s.push_back(Listen(*this, "onGameOverE", R::onGameOverE));
-    s.push_back(Listen(*this, "onNewWaveE", R::onNewWaveE));
-    s.push_back(Listen(*this, "onWaveClearedE", R::onWaveClearedE));
-    s.push_back(ListenBare(*this, "onEnableSpawnE", R::onEnableSpawnE));
-    s.push_back(Listen(*this, "onSpawnTimerE", R::onSpawnTimerE));
-    s.push_back(Listen(*this, "onResourceE", R::onResourceE));
-    s.push_back(Listen(*this, "onDragNDropE", R::onDragNDropE));
-    s.push_back(Listen(*this, "onNewBuildableTowerE", R::onNewBuildableTowerE));
-    s.push_back(Listen(*this, "onUnitDamagedE", R::onUnitDamagedE));
+    s.push_back(Listen(*this, R::onGameMessageE));
+    s.push_back(Listen(*this, R::onLifeE));
+    s.push_back(Listen(*this, R::onFastForwardE));
+    s.push_back(Listen(*this, R::onGameOverE));
+    s.push_back(Listen(*this, R::onNewWaveE));
+    s.push_back(Listen(*this, R::onWaveClearedE));
+    s.push_back(ListenBare(*this, R::onEnableSpawnE));
+    s.push_back(Listen(*this, R::onSpawnTimerE));
+    s.push_back(Listen(*this, R::onResourceE));
+    s.push_back(Listen(*this, R::onDragNDropE));
+    s.push_back(Listen(*this, R::onNewBuildableTowerE));
+    s.push_back(Listen(*this, R::onUnitDamagedE));
     s.push_back(R::onCreepDestroyedE.Subscribe([this](UnitCreep* creep) {
         CountKill();
-        Add("onCreepDestroyedE", PayloadJson(creep).dump());
+        Add(R::onCreepDestroyedE.Name(), PayloadJson(creep).dump());
     }));
     s.push_back(R::onCreepDestinationE.Subscribe([this](UnitCreep* creep) {
         CountArrival();
-        Add("onCreepDestinationE", PayloadJson(creep).dump());
+        Add(R::onCreepDestinationE.Name(), PayloadJson(creep).dump());
     }));
-    s.push_back(Listen(*this, "onTowerConstructingE", R::onTowerConstructingE));
-    s.push_back(Listen(*this, "onTowerConstructedE", R::onTowerConstructedE));
-    s.push_back(Listen(*this, "onTowerUpgradingE", R::onTowerUpgradingE));
-    s.push_back(Listen(*this, "onTowerUpgradedE", R::onTowerUpgradedE));
-    s.push_back(Listen(*this, "onTowerSoldE", R::onTowerSoldE));
-    s.push_back(Listen(*this, "onTowerDestroyedE", R::onTowerDestroyedE));
-    s.push_back(Listen(*this, "onNewAbilityE", R::onNewAbilityE));
-    s.push_back(Listen(*this, "onAbilityActivatedE", R::onAbilityActivatedE));
-    s.push_back(Listen(*this, "onAbilitySelectingTargetE", R::onAbilitySelectingTargetE));
-    s.push_back(Listen(*this, "onAbilityReadyE", R::onAbilityReadyE));
-    s.push_back(ListenBare(*this, "onEnergyFullE", R::onEnergyFullE));
-    s.push_back(Listen(*this, "onFPSModeE", R::onFPSModeE));
-    s.push_back(ListenBare(*this, "onFPSShootE", R::onFPSShootE));
-    s.push_back(Listen(*this, "onFPSReloadE", R::onFPSReloadE));
-    s.push_back(ListenBare(*this, "onFPSSwitchWeaponE", R::onFPSSwitchWeaponE));
-    s.push_back(ListenBare(*this, "onFPSSwitchCameraE", R::onFPSSwitchCameraE));
-    s.push_back(Listen(*this, "onPerkPurchasedE", R::onPerkPurchasedE));
-    s.push_back(ListenBare(*this, "onPerkPointE", R::onPerkPointE));
+    s.push_back(Listen(*this, R::onTowerConstructingE));
+    s.push_back(Listen(*this, R::onTowerConstructedE));
+    s.push_back(Listen(*this, R::onTowerUpgradingE));
+    s.push_back(Listen(*this, R::onTowerUpgradedE));
+    s.push_back(Listen(*this, R::onTowerSoldE));
+    s.push_back(Listen(*this, R::onTowerDestroyedE));
+    s.push_back(Listen(*this, R::onNewAbilityE));
+    s.push_back(Listen(*this, R::onAbilityActivatedE));
+    s.push_back(Listen(*this, R::onAbilitySelectingTargetE));
+    s.push_back(Listen(*this, R::onAbilityReadyE));
+    s.push_back(ListenBare(*this, R::onEnergyFullE));
+    s.push_back(Listen(*this, R::onFPSModeE));
+    s.push_back(ListenBare(*this, R::onFPSShootE));
+    s.push_back(Listen(*this, R::onFPSReloadE));
+    s.push_back(ListenBare(*this, R::onFPSSwitchWeaponE));
+    s.push_back(ListenBare(*this, R::onFPSSwitchCameraE));
+    s.push_back(Listen(*this, R::onPerkPurchasedE));
+    s.push_back(ListenBare(*this, R::onPerkPointE));
 }
 
 void EventRecorder::Add(const std::string& event, std::string valueJson) {
