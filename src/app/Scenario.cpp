@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -105,8 +106,8 @@ std::vector<std::string> FieldsOf(ScenarioDo what) {
 }
 
 bool UsesPos(ScenarioDo what) {
-    return what == ScenarioDo::Build || what == ScenarioDo::Upgrade || what == ScenarioDo::Sell ||
-           what == ScenarioDo::TargetPriority || what == ScenarioDo::ScanAngle;
+    const std::vector<std::string> fields = FieldsOf(what);
+    return std::find(fields.begin(), fields.end(), "pos") != fields.end();
 }
 
 // Reads an optional whole-number field into out; false when present but not whole.
