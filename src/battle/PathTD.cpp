@@ -91,17 +91,18 @@ float PathTD::GetPathDistance(int wpID) {
     engine::Vector3 prev = wpSectionList[static_cast<std::size_t>(wpID - 1)].GetEndPos();
     float total = 0;
     for (int i = wpID; i < count; ++i) {
-        const std::vector<engine::Vector3> points = GetWPSectionPath(i);
+        const std::vector<engine::Vector3>* points =
+            wpSectionList[static_cast<std::size_t>(i)].Points();
         // A platform without a route yet adds nothing; the walk resumes from
         // where it stood.
-        if (points.empty()) {
+        if (points == nullptr || points->empty()) {
             continue;
         }
-        total += engine::Vector3::Distance(prev, points.front());
-        for (std::size_t p = 1; p < points.size(); ++p) {
-            total += engine::Vector3::Distance(points[p - 1], points[p]);
+        total += engine::Vector3::Distance(prev, points->front());
+        for (std::size_t p = 1; p < points->size(); ++p) {
+            total += engine::Vector3::Distance((*points)[p - 1], (*points)[p]);
         }
-        prev = points.back();
+        prev = points->back();
     }
     return total;
 }

@@ -30,9 +30,8 @@ class WPSection {
     void SetPosList(std::vector<engine::Vector3> list) { posList = std::move(list); }
     engine::Vector3 GetStartPos() const;
     engine::Vector3 GetEndPos() const;
-
-  private:
-    // The points in force, without copying: the fixed list or the live route.
+    // The points in force, without copying: the fixed list or the live route
+    // (null when the platform is gone).
     const std::vector<engine::Vector3>* Points() const;
 };
 
