@@ -10,7 +10,8 @@ namespace sdk {
 bool OpenUrl(const std::string& url) {
     // The host refuses the same addresses; asking first lets the refusal be logged.
     if (!engine::Application::IsOpenableUrl(url)) {
-        SdkLog::LogWarning(true, {"OpenUrl refused (only plain http, https and mailto addresses): \"", url, "\""});
+        SdkLog::LogWarning(
+            true, {"OpenUrl refused (only plain http, https and mailto addresses): \"", url, "\""});
         return false;
     }
     SdkLog::Log(true, {"OpenUrl: ", url});
