@@ -34,6 +34,8 @@ class PlatformTD : public engine::Behaviour {
     NodeTD* nextBuildNode = nullptr;
     // The tile edge the platform was laid out with.
     float gridSize = 1.5f;
+    // A sub-path across it found no route, and the log has said so.
+    bool noRouteWarned = false;
 
     PlatformTD() = default;
     PlatformTD(const PlatformTD& other);

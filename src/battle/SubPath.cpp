@@ -1,7 +1,9 @@
 #include "battle/SubPath.h"
 
 #include "battle/PathFinder.h"
+#include "battle/PathTD.h"
 #include "battle/PlatformTD.h"
+#include "platform/core/Debug.h"
 
 namespace game {
 
@@ -67,7 +69,29 @@ void SubPath::SwitchToSubPath() {
 
 void SubPath::SetPath(std::vector<engine::Vector3> newPath) {
     path = std::move(newPath);
+    if (path.empty()) {
+        WarnNoRoute();
+    }
     onPathChangedE.Raise(this);
+}
+
+void SubPath::WarnNoRoute() const {
+    // Placement never cuts the last route, so an empty one is a fault of the
+    // scene (a grid without ground under it, a path ending off the grid).
+    // Once per platform: every later search would repeat it.
+    PlatformTD* platform = parentPlatform.get();
+    if (platform == nullptr || platform->noRouteWarned) {
+        return;
+    }
+    platform->noRouteWarned = true;
+    const PathTD* owner = parentPath.get();
+    engine::Debug::LogWarning(
+        "Walkable platform '" + platform->gameObject()->Path() +
+        "' has no route across it for path '" +
+        (owner != nullptr ? owner->gameObject()->Path() : std::string("?")) + "' (" +
+        (startN == nullptr || endN == nullptr ? std::string("no walkable node at its ends")
+                                              : std::string("its ends are not connected")) +
+        "): creeps walk straight across it");
 }
 
 }  // namespace game

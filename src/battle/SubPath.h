@@ -42,6 +42,9 @@ class SubPath {
     void SearchNewPath(NodeGraphPtr nodeGraph);
     void SwitchToSubPath();
     void SetPath(std::vector<engine::Vector3> newPath);
+
+  private:
+    void WarnNoRoute() const;
 };
 
 }  // namespace game

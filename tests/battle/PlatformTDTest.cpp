@@ -229,6 +229,32 @@ TEST_F(PlatformTDTest, RemovingATowerFreesItsNodeAndSearchesEverySubPath) {
     EXPECT_EQ(changed, (std::vector<SubPath*>{platform->GetSubPath(0), platform->GetSubPath(1)}));
 }
 
+TEST_F(PlatformTDTest, ARouteThatCannotBeFoundIsReportedOncePerPlatform) {
+    PlatformTD* platform = Platform("Cut", {0, 0, 0}, {7.5f, 1, 4.5f});
+    PathAcross(platform, {-6, 0.5f, 0}, {6, 0.5f, 0});
+    PathAcross(platform, {-6, 0.5f, 1.5f}, {6, 0.5f, 1.5f});
+    // A ridge of scenery across the middle column leaves no walkable node there.
+    auto* ridge = engine::GameObject::Create("Ridge")->AddComponent<engine::BoxCollider>();
+    ridge->transform()->SetPosition({0, 0.5f, 0});
+    ridge->size = {1, 1, 6};
+    engine::LogCapture log;
+    Battle({Template("Gun", 0)});
+    Frames(10);
+    ASSERT_EQ(platform->subPathList.size(), 2u);
+    EXPECT_TRUE(platform->GetSubPath(0)->path.empty());
+    EXPECT_TRUE(platform->GetSubPath(1)->path.empty());
+    // Both crossings fail and are searched again after a build: one line.
+    platform->UnbuildTower(NodeAt(platform, 0));
+    Frames(10);
+    std::size_t lines = 0;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.text.find("'Cut' has no route across it for path 'Path'") != std::string::npos) {
+            ++lines;
+        }
+    }
+    EXPECT_EQ(lines, 1u);
+}
+
 TEST_F(PlatformTDTest, AClonedPlatformStartsWithoutSubPaths) {
     PlatformTD* platform = Platform("Platform", {0, 0, 0}, {7.5f, 1, 4.5f});
     PathAcross(platform, {-6, 0.5f, 0}, {6, 0.5f, 0});

@@ -134,6 +134,47 @@ TEST_F(SandboxBattle, AnIdlePlayerLoses) {
     EXPECT_NEAR(overs[0]["t"].get<double>(), report["time"].get<double>(), 0.02);
 }
 
+// The game-clock time of the first creep to reach the goal, or -1.
+double FirstArrival(const nlohmann::json& report) {
+    for (const auto& event : report["events"]) {
+        if (event["event"] == "onCreepDestinationE") {
+            return event["t"].get<double>();
+        }
+    }
+    return -1;
+}
+
+// Walls across the walkable Field of the shipped scene send the creeps around
+// them: every wall but the one that would close the last gap is accepted, and
+// the first creep arrives measurably later than with the same waves and no
+// walls.
+TEST_F(SandboxBattle, WallsOnTheFieldMazeTheCreeps) {
+    std::string errors;
+    ASSERT_EQ(Run(kScenarios + "sandbox-maze.json", errors), 0) << errors;
+    const nlohmann::json mazed = ReadReport();
+    const auto& actions = mazed["actions"];
+    ASSERT_EQ(actions.size(), 12u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(actions[i]["status"], "Available") << actions[i].dump();
+    }
+    EXPECT_EQ(actions[10]["status"], "Blocked") << actions[10].dump();
+    EXPECT_NE(actions[10]["message"], "") << actions[10].dump();
+    EXPECT_EQ(mazed["towers"].size(), 10u);
+
+    const std::string open = Write("open.json", R"({ "scene": "Sandbox", "seed": 3,
+        "maxSeconds": 600, "actions": [ { "t": 1.0, "do": "spawn" } ] })");
+    ASSERT_EQ(Run(open, errors), 0) << errors;
+    const nlohmann::json straight = ReadReport();
+
+    const double mazedArrival = FirstArrival(mazed);
+    const double straightArrival = FirstArrival(straight);
+    ASSERT_GT(straightArrival, 0);
+    // Two columns of walls, each crossed at its far end, add well over the
+    // platform's width to the walk (creeps move at about 2 units a second).
+    EXPECT_GT(mazedArrival, straightArrival + 3.0)
+        << "mazed " << mazedArrival << " s, straight " << straightArrival << " s";
+}
+
 TEST_F(SandboxBattle, RefusedActionsAreRecordedWithTheGamesMessage) {
     const std::string scenario = Write("refused.json", R"({
         "scene": "Sandbox", "maxSeconds": 3, "stopWhen": "never",

@@ -19,6 +19,9 @@ namespace engine {
 // then sized in the same call is queried with the size it was given.
 class Collider : public Behaviour {
   public:
+    // In the world before any script of the activation that enables it wakes.
+    static constexpr bool wakesFirst = true;
+
     bool isTrigger = false;
     Vector3 center = Vector3::zero();  // in the object's local space
 

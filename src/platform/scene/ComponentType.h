@@ -22,6 +22,11 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     int executionOrder = 0;
     bool isBehaviour = false;
+    // Engine behaviours that enter an engine system when enabled (colliders
+    // joining the collision world) wake before every other behaviour of the
+    // same activation, whatever the execution orders: a script that wakes in a
+    // freshly loaded scene, clone or activated subtree must already see them.
+    bool wakesFirst = false;
 };
 
 // The name table of component classes for content files.
@@ -35,6 +40,11 @@ class ComponentTypes {
 template <class T>
 concept HasExecutionOrder = requires {
     T::executionOrder;
+};
+
+template <class T>
+concept WakesFirst = requires {
+    T::wakesFirst;
 };
 
 template <class T>
@@ -54,6 +64,9 @@ ComponentType& ComponentTypeOf() {
         t.isBehaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (HasExecutionOrder<T>) {
             t.executionOrder = T::executionOrder;
+        }
+        if constexpr (WakesFirst<T>) {
+            t.wakesFirst = T::wakesFirst;
         }
         return t;
     }();

@@ -273,6 +273,8 @@ void World::DispatchActivation(const std::vector<GameObject*>& changed, bool sor
             std::stable_sort(behaviours.begin(), behaviours.end(),
                              [](Behaviour* a, Behaviour* b) { return OrderOf(*a) < OrderOf(*b); });
         }
+        std::stable_partition(behaviours.begin(), behaviours.end(),
+                              [](Behaviour* b) { return b->type().wakesFirst; });
         std::vector<Entry> entries(behaviours.begin(), behaviours.end());
         for (const Entry& entry : entries) {
             if (Behaviour* b = entry.get()) {
