@@ -39,12 +39,33 @@ struct DelayedDestroy {
     double due;
 };
 
+}  // namespace
+
+// A handle to an object's memory rather than to the live object: it resolves
+// from the moment it is taken (a destroyed object included) until the memory
+// is freed. Weak references read as none at destruction already, which is too
+// early for the code that finishes destroyed objects.
+struct HeldObject {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+
+    static HeldObject Of(const Object& object) {
+        return {object.handleIndex(), ObjectRegistry::Generation(object.handleIndex())};
+    }
+    Object* get() const { return ObjectRegistry::Resolve(index, generation); }
+};
+
+namespace {
+
 struct State {
     std::vector<GameObject*> objects;
     std::map<int, std::vector<Entry>> passLists;  // by execution order
     std::vector<Entry> joining;                   // awoken since the last pass began
     std::vector<Entry> pendingStart;
-    std::vector<Object*> destroyQueue;
+    std::vector<HeldObject> destroyQueue;
+    // Immediate destroys asked for while another finish runs, done after it.
+    std::vector<HeldObject> joined;
+    int finishing = 0;  // finishes in progress (nested through callbacks)
     std::vector<DelayedDestroy> delayed;
     std::vector<std::unique_ptr<Scene>> scenes;
     std::unique_ptr<Scene> persistent;
@@ -425,6 +446,12 @@ void World::RunLateUpdate() {
 
 // ---- destruction ----
 
+// Nothing is freed while destroy callbacks run. A DestroyImmediate called from
+// inside a finish (an OnDestroy destroying a sibling, its own object or a
+// sibling component) joins the batch being finished: the target reads as
+// destroyed at once and is finished after the current one, so no walk over
+// children or components ever meets freed memory.
+
 void World::MarkSubtreeDestroyed(GameObject& object) {
     object.MarkDestroyed();
     for (auto& component : object.components_) {
@@ -450,7 +477,7 @@ void World::Destroy(GameObject& object, float delay) {
         return;
     }
     MarkSubtreeDestroyed(object);
-    S().destroyQueue.push_back(&object);
+    S().destroyQueue.push_back(HeldObject::Of(object));
 }
 
 void World::Destroy(Component& component, float delay) {
@@ -466,6 +493,11 @@ void World::Destroy(Component& component, float delay) {
     if (component.IsDestroyed()) {
         return;
     }
+    MarkComponentDestroyed(component);
+    S().destroyQueue.push_back(HeldObject::Of(component));
+}
+
+void World::MarkComponentDestroyed(Component& component) {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         if (b->routineCount_ > 0) {
             RoutineScheduler::StopAll(*b);
@@ -473,22 +505,35 @@ void World::Destroy(Component& component, float delay) {
     }
     component.MarkDestroyed();
     S().listsHaveDead = true;
-    S().destroyQueue.push_back(&component);
 }
 
 void World::RunDestroyCallbacks(GameObject& object) {
     // Children first, as their parent may still be needed by their callbacks.
-    std::vector<Transform*> children = object.transform_->children_;
-    for (Transform* child : children) {
-        RunDestroyCallbacks(*child->gameObject());
+    // Callbacks may add to or reorder these lists, so the walks go over
+    // handles taken before them.
+    std::vector<HeldObject> children;
+    children.reserve(object.transform_->children_.size());
+    for (Transform* child : object.transform_->children_) {
+        children.push_back(HeldObject::Of(*child->gameObject()));
     }
+    for (const HeldObject& held : children) {
+        if (auto* child = dynamic_cast<GameObject*>(held.get())) {
+            RunDestroyCallbacks(*child);
+        }
+    }
+    std::vector<HeldObject> behaviours;
     for (auto& component : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+        if (dynamic_cast<Behaviour*>(component.get()) != nullptr) {
+            behaviours.push_back(HeldObject::Of(*component));
+        }
+    }
+    for (const HeldObject& held : behaviours) {
+        if (auto* b = dynamic_cast<Behaviour*>(held.get())) {
             Disable(*b);
         }
     }
-    for (auto& component : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+    for (const HeldObject& held : behaviours) {
+        if (auto* b = dynamic_cast<Behaviour*>(held.get())) {
             if (b->awoken_) {
                 b->awoken_ = false;
                 Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
@@ -520,13 +565,15 @@ void World::Detach(GameObject& object) {
 }
 
 void World::FinishObject(GameObject& object) {
+    ++S().finishing;
     RunDestroyCallbacks(object);
     Detach(object);
     DeleteSubtree(&object);
+    --S().finishing;
 }
 
 void World::FinishComponent(Component& component) {
-    GameObject* object = component.gameObject();
+    ++S().finishing;
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         Disable(*b);
         if (b->awoken_) {
@@ -534,11 +581,34 @@ void World::FinishComponent(Component& component) {
             Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
         }
     }
-    auto& components = object->components_;
+    auto& components = component.gameObject()->components_;
     for (auto it = components.begin(); it != components.end(); ++it) {
         if (it->get() == &component) {
             components.erase(it);
             break;
+        }
+    }
+    --S().finishing;
+}
+
+void World::Finish(const HeldObject& held) {
+    // A target freed since it was queued (with its object or its parent)
+    // resolves to none.
+    Object* target = held.get();
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        FinishObject(*object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        FinishComponent(*component);
+    }
+}
+
+void World::FinishJoined() {
+    State& s = S();
+    while (!s.joined.empty()) {
+        std::vector<HeldObject> batch;
+        batch.swap(s.joined);
+        for (const HeldObject& held : batch) {
+            Finish(held);
         }
     }
 }
@@ -559,25 +629,15 @@ void World::FinishDestroys() {
             engine::Destroy(d.target.GetObject());
         }
     }
-    while (!s.destroyQueue.empty()) {
-        std::vector<Object*> batch;
+    while (!s.destroyQueue.empty() || !s.joined.empty()) {
+        std::vector<HeldObject> batch;
         batch.swap(s.destroyQueue);
-        for (Object* target : batch) {
-            if (auto* object = dynamic_cast<GameObject*>(target)) {
-                // A child queued on its own may already be gone with its parent.
-                if (IsLiveAllocation(object)) {
-                    FinishObject(*object);
-                }
-            } else if (auto* component = dynamic_cast<Component*>(target)) {
-                FinishComponent(*component);
-            }
+        for (const HeldObject& held : batch) {
+            Finish(held);
+            FinishJoined();
         }
+        FinishJoined();
     }
-}
-
-bool World::IsLiveAllocation(const GameObject* object) {
-    const auto& objects = S().objects;
-    return object->worldIndex_ < objects.size() && objects[object->worldIndex_] == object;
 }
 
 std::size_t World::pendingDestroyCount() {
@@ -588,19 +648,14 @@ void World::DestroyImmediate(GameObject& object) {
     if (!object.IsDestroyed()) {
         MarkSubtreeDestroyed(object);
     }
-    // A Destroy queued earlier in the frame for this subtree must not reach
-    // the end of the frame, when its memory is gone.
-    const Transform* root = object.transform_;
-    std::erase_if(S().destroyQueue, [root](Object* target) {
-        if (auto* queued = dynamic_cast<GameObject*>(target)) {
-            return queued->transform_->IsChildOf(root);
-        }
-        if (auto* component = dynamic_cast<Component*>(target)) {
-            return component->gameObject()->transform_->IsChildOf(root);
-        }
-        return false;
-    });
+    if (S().finishing > 0) {
+        S().joined.push_back(HeldObject::Of(object));
+        return;
+    }
+    // A Destroy queued earlier in the frame for this subtree resolves to none
+    // once the memory is gone, and is skipped at the end of the frame.
     FinishObject(object);
+    FinishJoined();
 }
 
 void World::DestroyImmediate(Component& component) {
@@ -609,35 +664,33 @@ void World::DestroyImmediate(Component& component) {
         return;
     }
     if (!component.IsDestroyed()) {
-        component.MarkDestroyed();
-        S().listsHaveDead = true;
+        MarkComponentDestroyed(component);
     }
-    std::erase(S().destroyQueue, &component);
+    if (S().finishing > 0) {
+        S().joined.push_back(HeldObject::Of(component));
+        return;
+    }
     FinishComponent(component);
+    FinishJoined();
 }
 
 void World::UnloadSceneObjects(Scene& scene) {
-    std::vector<GameObject*> roots = scene.roots_;
-    for (GameObject* root : roots) {
+    std::vector<HeldObject> roots;
+    for (GameObject* root : scene.roots_) {
         if (!root->IsDestroyed()) {
             MarkSubtreeDestroyed(*root);
         }
+        roots.push_back(HeldObject::Of(*root));
     }
-    // Objects queued for destruction earlier in the frame are finished here
-    // too; the queue must not keep pointers into freed memory.
-    auto& queue = S().destroyQueue;
-    std::erase_if(queue, [&](Object* target) {
-        if (auto* object = dynamic_cast<GameObject*>(target)) {
-            return object->scene_ == &scene;
-        }
-        if (auto* component = dynamic_cast<Component*>(target)) {
-            return component->gameObject()->scene_ == &scene;
-        }
-        return false;
-    });
-    for (GameObject* root : roots) {
-        FinishObject(*root);
+    // Objects queued for destruction earlier in the frame go with their
+    // scene; their handles resolve to none once freed. The finishes count as
+    // one batch, so a callback that destroys another root joins it.
+    ++S().finishing;
+    for (const HeldObject& held : roots) {
+        Finish(held);
     }
+    --S().finishing;
+    FinishJoined();
     scene.roots_.clear();
 }
 
@@ -808,6 +861,8 @@ void World::Reset() {
     s.joining.clear();
     s.pendingStart.clear();
     s.destroyQueue.clear();
+    s.joined.clear();
+    s.finishing = 0;
     s.delayed.clear();
     s.scenes.clear();
     s.persistent.reset();

@@ -22,6 +22,7 @@ class Object;
 class GameObject;
 class Scene;
 class Transform;
+struct HeldObject;
 
 class World {
   public:
@@ -104,7 +105,9 @@ class World {
     static void Detach(GameObject& object);
     static void FinishObject(GameObject& object);
     static void FinishComponent(Component& component);
-    static bool IsLiveAllocation(const GameObject* object);
+    static void Finish(const HeldObject& held);
+    static void FinishJoined();
+    static void MarkComponentDestroyed(Component& component);
     static GameObject* CloneNode(const GameObject& source,
                                  std::unordered_map<const Object*, Object*>& map,
                                  std::vector<Component*>& cloned);

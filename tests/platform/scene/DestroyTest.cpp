@@ -172,6 +172,104 @@ TEST_F(Destruction, DestroyImmediateRunsTheCallbacksAtOnce) {
     EXPECT_LT(IndexOfCall("PChild.OnDestroy"), IndexOfCall("P.OnDestroy"));
 }
 
+// Destroying from inside OnDestroy: the target joins the batch being finished
+// and nothing is freed while a walk over children or components still needs it
+// (these ran into freed memory under the sanitizer before).
+TEST_F(Destruction, DestroyImmediateInsideOnDestroyJoinsTheBatch) {
+    using Setup = std::function<GameObject*()>;
+    struct Case {
+        const char* what;
+        Setup setup;  // returns the object to destroy
+        std::vector<std::string> destroyed;
+        bool objectSurvives = false;
+    };
+    const auto probe = [](GameObject* object, const std::string& label) {
+        Probe* p = object->AddComponent<Probe>();
+        p->label = label;
+        return p;
+    };
+    const auto onDestroy = [](Probe* p, std::function<void()> action) {
+        p->hook = [action](Probe&, std::string_view callback) {
+            if (callback == "OnDestroy") {
+                action();
+            }
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a child destroys its sibling while their parent is finished",
+         [&] {
+             GameObject* parent = GameObject::Create("Parent");
+             probe(parent, "Parent");
+             GameObject* first = GameObject::Create("First");
+             first->transform()->SetParent(parent->transform());
+             GameObject* second = GameObject::Create("Second");
+             second->transform()->SetParent(parent->transform());
+             probe(second, "Second");
+             Ref<GameObject> sibling(second);
+             onDestroy(probe(first, "First"),
+                       [sibling] { engine::DestroyImmediate(sibling.get()); });
+             return parent;
+         },
+         {"First", "Second", "Parent"}},
+        {"a behaviour destroys its own object",
+         [&] {
+             GameObject* self = GameObject::Create("Self");
+             GameObject* child = GameObject::Create("Kid");
+             child->transform()->SetParent(self->transform());
+             probe(child, "Kid");
+             Probe* p = probe(self, "Self");
+             onDestroy(p, [self] { engine::DestroyImmediate(self); });
+             return self;
+         },
+         {"Kid", "Self"}},
+        {"a behaviour destroys a sibling component",
+         [&] {
+             GameObject* host = GameObject::Create("Host");
+             Probe* first = probe(host, "One");
+             Probe* second = probe(host, "Two");
+             probe(host, "Three");
+             Ref<Probe> sibling(second);
+             onDestroy(first, [sibling] { engine::DestroyImmediate(sibling.get()); });
+             return host;
+         },
+         {"One", "Two", "Three"}},
+    };
+    for (bool immediate : {false, true}) {
+        for (const Case& c : cases) {
+            Restart();
+            const std::size_t before = World::objectCount();
+            GameObject* target = c.setup();
+            Frame();
+            if (immediate) {
+                engine::DestroyImmediate(target);
+            } else {
+                engine::Destroy(target);
+                Frame();
+            }
+            const std::string where = std::string(c.what) + (immediate ? " (immediate)" : "");
+            EXPECT_EQ(World::objectCount(), before) << where;
+            EXPECT_EQ(World::pendingDestroyCount(), 0u) << where;
+            for (const std::string& label : c.destroyed) {
+                EXPECT_EQ(CountCalls(label + ".OnDestroy"), 1) << where << ": " << label;
+            }
+        }
+    }
+
+    // A component destroyed alone that destroys its neighbour: the object stays.
+    Restart();
+    GameObject* host = GameObject::Create("Host");
+    Probe* first = probe(host, "One");
+    Ref<Probe> second(probe(host, "Two"));
+    onDestroy(first, [second] { engine::DestroyImmediate(second.get()); });
+    Frame();
+    engine::Destroy(first);
+    Frame();
+    EXPECT_FALSE(host->IsDestroyed());
+    EXPECT_EQ(host->componentCount(), 1u);
+    EXPECT_EQ(CountCalls("One.OnDestroy"), 1);
+    EXPECT_EQ(CountCalls("Two.OnDestroy"), 1);
+}
+
 TEST_F(Destruction, AComponentCanBeDestroyedAloneButATransformCannot) {
     GameObject* object = GameObject::Create("Host");
     Probe* probe = object->AddComponent<Probe>();
