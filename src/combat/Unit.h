@@ -219,6 +219,8 @@ class Unit : public engine::Behaviour {
     void AimTurret(float dt);
 
   private:
+    // Not destroyed, not stunned and not under construction.
+    bool CanAct();
     engine::Routine StunRoutine();
     engine::Routine SlowRoutine(game::Slow slow);
     engine::Routine DotRoutine(Dot dot);
