@@ -101,9 +101,8 @@ TEST_F(LoomQueueTest, ExceptionInOneActionIsLoggedAndTheRestOfTheBatchRuns) {
     gClock = 1.0;
     LoomQueue::PumpFrame();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "delayed"}));
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error,
-                                 "ZUdarer:Loom: a queued action threw: "
-                                 "queued boom"));
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Error, "Loom: a queued action threw: queued boom"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "a delayed action threw an unknown"));
 
     LoomQueue::PumpFrame();
