@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "framework/Util.h"
 #include "toolkit/Mgr.h"
 #include "toolkit/SdkConst.h"
 #include "toolkit/SdkLog.h"
@@ -56,7 +57,7 @@ void SdkTest::Init() {
         SdkLog::Log({"testConfig--", TestConfig(), "NeedLog=", NeedLog.load(),
                      "TestMode=", TestMode.load()});
     }
-    SdkLog::SetFrameworkLog(TestMode || NeedLog);
+    game::Util::IsLog = TestMode || NeedLog;
 }
 
 bool SdkTest::IsNeedLog() {

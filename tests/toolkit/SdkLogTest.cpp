@@ -74,7 +74,7 @@ TEST_F(SdkLogSwitches, StartUpDerivesTheSwitchesFromTheTestConfiguration) {
         InitWith(c.config);
         EXPECT_EQ(SdkTest::IsNeedLog(), c.needLog) << c.config;
         EXPECT_EQ(SdkTest::IsTestMode(), c.testMode) << c.config;
-        EXPECT_EQ(SdkLog::IsFrameworkLog(), c.needLog || c.testMode) << c.config;
+        EXPECT_EQ(game::Util::IsLog, c.needLog || c.testMode) << c.config;
         // Test mode alone keeps switch-controlled lines silent.
         SdkLog::Log({"probe"});
         EXPECT_EQ(capture.Contains("ZUdarer:probe"), c.needLog) << c.config;
