@@ -50,6 +50,9 @@ void EndSession() {
     }
     sdk::LoomQueue::Reset();
     engine::Engine::Reset();
+    // Last, after the objects whose destruction may still write to the stores;
+    // closing folds the write-ahead log into the database file.
+    engine::PlayerDatabase::Close();
 }
 
 }  // namespace game

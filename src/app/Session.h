@@ -8,7 +8,8 @@ namespace game {
 // player's data folder and the stores, the random seed. Returns false (with
 // the reason printed) when the program cannot go on.
 bool StartSession(const CommandLine& line);
-// Saves the settings store and frees the engine's objects.
+// Saves the settings store, frees the engine's objects and closes the player
+// database.
 void EndSession();
 
 }  // namespace game

@@ -10,9 +10,59 @@
 
 namespace game {
 
-AttackInstance::AttackInstance(Unit* source, Unit* target) : srcUnit(source), tgtUnit(target) {}
+namespace {
+
+// The getters both kinds of source share.
+template <class S>
+AttackerStats Read(const S& source) {
+    AttackerStats stats;
+    stats.damageType = source.damageType;
+    stats.instantKill = source.GetInstantKill();
+    stats.damageMin = source.GetDamageMin();
+    stats.damageMax = source.GetDamageMax();
+    stats.shootPointCount = source.GetShootPointCount();
+    stats.critChance = source.GetCritChance();
+    stats.critMultiplier = source.GetCritMultiplier();
+    stats.shieldPierce = source.GetShieldPierce();
+    stats.damageShieldOnly = source.DamageShieldOnly();
+    stats.shieldBreak = source.GetShieldBreak();
+    stats.stun = source.GetStun();
+    stats.slow = source.GetSlow();
+    stats.dot = source.GetDot();
+    return stats;
+}
+
+}  // namespace
+
+AttackerStats AttackerStats::Of(const Unit& source) {
+    AttackerStats stats = Read(source);
+    stats.unitName = source.unitName;
+    stats.hit = source.GetHit();
+    stats.aoeRadius = source.GetAOERadius();
+    stats.maskTarget = source.maskTarget;
+    return stats;
+}
+
+AttackerStats AttackerStats::Of(const FPSWeapon& source) {
+    return Read(source);
+}
+
+AttackInstance::AttackInstance(Unit* source, Unit* target) : srcUnit(source), tgtUnit(target) {
+    if (source != nullptr) {
+        srcStats = std::make_shared<const AttackerStats>(AttackerStats::Of(*source));
+    }
+}
 AttackInstance::AttackInstance(FPSWeapon* source, Unit* target)
     : srcWeapon(source), tgtUnit(target) {}
+
+AttackInstance AttackInstance::ForAnotherTarget(Unit* target) const {
+    AttackInstance other;
+    other.srcWeapon = srcWeapon;
+    other.srcUnit = srcUnit;
+    other.srcStats = srcStats;
+    other.tgtUnit = target;
+    return other;
+}
 
 void AttackInstance::Process() {
     if (processed) {
@@ -22,103 +72,95 @@ void AttackInstance::Process() {
     if (target == nullptr) {
         return;  // nothing to roll against yet (a weapon shot before it hits)
     }
+    if (srcStats == nullptr) {
+        if (Unit* source = srcUnit.get()) {
+            srcStats = std::make_shared<const AttackerStats>(AttackerStats::Of(*source));
+        }
+    }
     processed = true;
-    if (Unit* source = srcUnit.get()) {
-        ProcessUnit(*source, *target);
+    if (srcStats != nullptr) {
+        ProcessUnit(*srcStats, *target);
     } else if (FPSWeapon* weapon = srcWeapon.get()) {
-        ProcessWeapon(*weapon, *target);
+        // A weapon never misses and ignores dodge.
+        Resolve(AttackerStats::Of(*weapon), *target);
     }
 }
 
-namespace {
-
-// The rolls shared by both kinds of source, from the instant kill on. S is a
-// Unit or an FPSWeapon; both offer the same getters.
-template <class S>
-void Resolve(AttackInstance& a, const S& source, int damageType, Unit& target) {
-    InstantKill kill = source.GetInstantKill();
+// The rolls shared by both kinds of source, from the instant kill on.
+void AttackInstance::Resolve(const AttackerStats& source, Unit& target) {
+    InstantKill kill = source.instantKill;
     if (target.HP / target.GetFullHP() <= kill.HPThreshold &&
         engine::Random::value() < kill.chance) {
-        a.instantKill = a.destroy = true;
-        a.damage = a.damageHP = target.HP;
+        instantKill = destroy = true;
+        damage = damageHP = target.HP;
         return;
     }
 
-    int shootPoints = std::max(1, source.GetShootPointCount());
-    a.damage = engine::Random::Range(source.GetDamageMin(), source.GetDamageMax()) /
-               static_cast<float>(shootPoints);
+    int shootPoints = std::max(1, source.shootPointCount);
+    damage =
+        engine::Random::Range(source.damageMin, source.damageMax) / static_cast<float>(shootPoints);
 
-    float critChance = target.immuneToCrit ? -1.0f : source.GetCritChance();
+    float critChance = target.immuneToCrit ? -1.0f : source.critChance;
     if (engine::Random::value() < critChance) {
-        a.critical = true;
-        a.damage *= source.GetCritMultiplier();
+        critical = true;
+        damage *= source.critMultiplier;
     }
 
-    a.damage *= DamageTable::GetModifier(target.armorType, damageType);
+    damage *= DamageTable::GetModifier(target.armorType, source.damageType);
 
-    if (a.damage < target.shield) {
-        a.damageShield = a.damage;
-        a.damageHP = 0;
+    if (damage < target.shield) {
+        damageShield = damage;
+        damageHP = 0;
     } else {
-        a.damageShield = target.shield;
-        a.damageHP = a.damage - target.shield;
+        damageShield = target.shield;
+        damageHP = damage - target.shield;
     }
 
-    if (engine::Random::value() < source.GetShieldPierce() && a.damageShield > 0) {
-        a.damageHP += a.damageShield;
-        a.damageShield = 0;
-        a.pierceShield = true;
+    if (engine::Random::value() < source.shieldPierce && damageShield > 0) {
+        damageHP += damageShield;
+        damageShield = 0;
+        pierceShield = true;
     }
 
-    if (source.DamageShieldOnly()) {
-        a.damageHP = 0;
+    if (source.damageShieldOnly) {
+        damageHP = 0;
     }
 
-    if (a.damageHP >= target.HP) {
-        a.destroy = true;
+    if (damageHP >= target.HP) {
+        destroy = true;
         return;
     }
 
-    if (engine::Random::value() < source.GetShieldBreak() && target.defaultShield > 0) {
-        a.breakShield = true;
+    if (engine::Random::value() < source.shieldBreak && target.defaultShield > 0) {
+        breakShield = true;
     }
 
-    Stun stun = source.GetStun();
-    a.stunned = stun.IsApplicable() && !target.immuneToStun;
-    Slow slow = source.GetSlow();
-    a.slowed = slow.IsValid() && !target.immuneToSlow;
-    Dot dot = source.GetDot();
-    a.dotted = dot.GetTotalDamage() > 0;
+    stunned = source.stun.IsApplicable() && !target.immuneToStun;
+    slowed = source.slow.IsValid() && !target.immuneToSlow;
+    dotted = source.dot.GetTotalDamage() > 0;
 
-    if (a.stunned) {
-        a.stun = stun.Clone();
+    if (stunned) {
+        stun = source.stun.Clone();
     }
-    if (a.slowed) {
-        a.slow = slow.Clone();
+    if (slowed) {
+        slow = source.slow.Clone();
     }
-    if (a.dotted) {
-        a.dot = dot.Clone();
+    if (dotted) {
+        dot = source.dot.Clone();
     }
 }
 
-}  // namespace
-
-void AttackInstance::ProcessUnit(Unit& source, Unit& target) {
-    if (source.GetHit() <= 0) {
+void AttackInstance::ProcessUnit(const AttackerStats& source, Unit& target) {
+    if (source.hit <= 0) {
         engine::Debug::LogWarning("Attacking unit (" + source.unitName +
                                   ") has default hitChance of 0%, is this intended?");
     }
-    float hitChance = std::clamp(source.GetHit() - target.GetDodge(), 0.0f, 1.0f);
+    float hitChance = std::clamp(source.hit - target.GetDodge(), 0.0f, 1.0f);
     if (engine::Random::value() > hitChance) {
         missed = true;
         return;
     }
-    Resolve(*this, source, source.damageType, target);
-}
-
-void AttackInstance::ProcessWeapon(FPSWeapon& source, Unit& target) {
-    // A weapon never misses and ignores dodge.
-    Resolve(*this, source, source.damageType, target);
+    Resolve(source, target);
 }
 
 }  // namespace game

@@ -362,8 +362,9 @@ void ShootObject::Hit() {
         return;
     }
     attack->impactPoint = targetPos;
-    Unit* source = attack->srcUnit.get();
-    const float radius = source != nullptr ? source->GetAOERadius() : 0.0f;
+    // The source as it fired: its tower may have been sold or replaced since.
+    const AttackerStats* source = attack->srcStats.get();
+    const float radius = source != nullptr ? source->aoeRadius : 0.0f;
     if (radius > 0) {
         std::vector<Unit*> victims;
         for (engine::Collider* collider :
@@ -379,7 +380,7 @@ void ShootObject::Hit() {
                 ApplyTo(*unit, *attack, targetPos);
             } else {
                 // Each splash victim gets its own rolls.
-                AttackInstance splash(source, unit);
+                AttackInstance splash = attack->ForAnotherTarget(unit);
                 splash.Process();
                 ApplyTo(*unit, splash, unit->transform()->position());
             }

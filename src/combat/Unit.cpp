@@ -466,15 +466,16 @@ void Unit::Destroyed(float delay) {
 // ===================================================================== buffs
 
 void Unit::Buff(const game::Buff& buff) {
-    if (std::find(activeBuffKeys_.begin(), activeBuffKeys_.end(), &buff) == activeBuffKeys_.end()) {
-        activeBuffKeys_.push_back(&buff);
+    const std::uint64_t key = buff.identity.value();
+    if (std::find(activeBuffKeys_.begin(), activeBuffKeys_.end(), key) == activeBuffKeys_.end()) {
+        activeBuffKeys_.push_back(key);
         activeBuffList.push_back(buff);
     }
     UpdateBuffStat();
 }
 
 void Unit::UnBuff(const game::Buff& buff) {
-    auto it = std::find(activeBuffKeys_.begin(), activeBuffKeys_.end(), &buff);
+    auto it = std::find(activeBuffKeys_.begin(), activeBuffKeys_.end(), buff.identity.value());
     if (it != activeBuffKeys_.end()) {
         activeBuffList.erase(activeBuffList.begin() + (it - activeBuffKeys_.begin()));
         activeBuffKeys_.erase(it);

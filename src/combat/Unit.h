@@ -9,6 +9,7 @@
 // Sections of Unit.cpp: life and stats; damage and effects; buffs; animation.
 // UnitCombat.cpp: aiming, target scan, attack cycle, support cycle.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +220,8 @@ class Unit : public engine::Behaviour {
     void AimTurret(float dt);
 
   private:
+    // Not destroyed, not stunned and not under construction.
+    bool CanAct();
     engine::Routine StunRoutine();
     engine::Routine SlowRoutine(game::Slow slow);
     engine::Routine DotRoutine(Dot dot);
@@ -231,8 +234,8 @@ class Unit : public engine::Behaviour {
     float TowerBonus(float (*query)(int)) const;
 
     // Identity of each active buff (the record it was given from), kept beside
-    // activeBuffList; compared only, never followed.
-    std::vector<const game::Buff*> activeBuffKeys_;
+    // activeBuffList.
+    std::vector<std::uint64_t> activeBuffKeys_;
 };
 
 }  // namespace game

@@ -28,12 +28,18 @@ float PitchOf(const engine::Vector3& direction) {
 
 }  // namespace
 
+// A dying unit (playing its death animation), one under construction and a
+// stunned one neither scan, aim, start a volley nor spawn their support effect.
+bool Unit::CanAct() {
+    return !destroyed && !stunned && !IsInConstruction();
+}
+
 // ================================================================== aiming
 
 void Unit::AimTurret(float dt) {
     Unit* aimed = target.get();
     engine::Transform* turret = turretObject.get();
-    if (aimed != nullptr && !IsInConstruction() && !stunned) {
+    if (aimed != nullptr && CanAct()) {
         if (turret == nullptr) {
             targetInLOS = true;
             return;
@@ -79,7 +85,7 @@ void Unit::AimTurret(float dt) {
 // ============================================================= target scan
 
 void Unit::ScanForTarget() {
-    if (destroyed || IsInConstruction() || stunned) {
+    if (!CanAct()) {
         return;
     }
     const engine::Vector3 position = transform()->position();
@@ -212,7 +218,7 @@ engine::Routine Unit::TurretRoutine() {
     co_await engine::NextFrame();
 
     while (true) {
-        if (!(target && !stunned && !IsInConstruction() && targetInLOS)) {
+        if (!(target && CanAct() && targetInLOS)) {
             co_await engine::NextFrame();
             continue;
         }
@@ -307,7 +313,7 @@ void Unit::SpawnEffectObject() {
 engine::Routine Unit::SupportEffectRoutine() {
     co_await engine::WaitSeconds(GetCooldown());
     while (true) {
-        while (stunned || IsInConstruction()) {
+        while (!CanAct()) {
             co_await engine::NextFrame();
         }
         SpawnEffectObject();

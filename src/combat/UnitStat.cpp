@@ -1,10 +1,17 @@
 #include "combat/UnitStat.h"
 
+#include <atomic>
+
 #include "combat/ShootObject.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 
 namespace game {
+
+std::uint64_t BuffIdentity::Next() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool Stun::IsApplicable() const {
     return duration > 0 && engine::Random::value() < chance;

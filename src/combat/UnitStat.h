@@ -3,6 +3,7 @@
 // One level of a unit or weapon and the effect records its attacks carry.
 // Plain records with public fields, owned by the stat block that holds them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,23 @@ struct InstantKill {
     }
 };
 
+// Which buff record a unit was given. Every record made, a copy included, takes
+// a number never used before in this process; assigning a record keeps the
+// number of the one assigned to. So two identities are equal exactly when they
+// belong to one record, as two addresses would be, except that a record made
+// later where a freed one was is still another record.
+class BuffIdentity {
+  public:
+    BuffIdentity() noexcept : value_(Next()) {}
+    BuffIdentity(const BuffIdentity&) noexcept : value_(Next()) {}
+    BuffIdentity& operator=(const BuffIdentity&) noexcept { return *this; }
+    std::uint64_t value() const { return value_; }
+
+  private:
+    static std::uint64_t Next() noexcept;
+    std::uint64_t value_;
+};
+
 struct Buff {
     int effectID = 0;
     float damageBuff = 0;
@@ -97,6 +115,8 @@ struct Buff {
     float hitBuff = 0;
     float dodgeBuff = 0;
     float regenHP = 0;
+    // Not content: units compare the records they are given by it.
+    BuffIdentity identity;
 
     Buff Clone() const { return *this; }
     void Fields(engine::FieldVisitor& v) {

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "framework/ISRemoveAbleContainer.h"
+#include "platform/core/Debug.h"
 
 namespace game {
 
@@ -22,7 +23,8 @@ namespace game {
 //   until the walk is over, so a callback may remove its own owner);
 // - a Call for a type whose delivery is running is queued and runs once that
 //   delivery has ended, in the order the calls were made.
-// E is an enumeration or an integer type; negative values never have a chain.
+// E is an enumeration or an integer type; negative values never have a chain
+// (Add refuses them).
 // C is the callable type stored. Single-threaded: a chain's lock only marks a
 // running delivery, it is not a thread lock.
 template <class E, class C>
@@ -131,9 +133,15 @@ class SLockList {
     SLockList(const SLockList&) = delete;
     SLockList& operator=(const SLockList&) = delete;
 
+    // A negative type has no chain: it is refused with an error line, and the
+    // callback is dropped.
     void Add(OwnerKey owner, E type, C callback) {
         const int index = static_cast<int>(type);
-        assert(index >= 0 && "SLockList::Add: event types must be non-negative");
+        if (index < 0) {
+            engine::Debug::LogError("SLockList::Add refused event type " + std::to_string(index) +
+                                    ": event types are 0 or more");
+            return;
+        }
         while (static_cast<int>(_callbackLinkList.size()) <= index) {
             _callbackLinkList.push_back(std::make_unique<EventLinkList>());
         }

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Debug.h"
 #include "toolkit/Mgr.h"
 #include "toolkit/OpenUrl.h"
 #include "toolkit/SdkConst.h"
-#include "toolkit/SdkLog.h"
 
 namespace sdk {
 
@@ -61,8 +61,8 @@ bool FixedAndroidProxy::LoadLinks() {
     const std::string text = Mgr::GetString(SdkConst::JSON_NAME, 0, "");
     const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        SdkLog::LogWarning(true, {"FixedAndroidProxy: the configuration document is not a JSON "
-                                  "object; no page opened"});
+        engine::Debug::LogWarning(
+            "FixedAndroidProxy: the configuration document is not a JSON object; no page opened");
         return false;
     }
     _privacyUrl = TextMember(document, "privacy_url");

@@ -7,11 +7,12 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "toolkit/SdkLog.h"
+#include "platform/core/Debug.h"
 
 namespace sdk {
 
@@ -118,9 +119,9 @@ void RunGuarded(const char* what, Run&& run) {
     try {
         run();
     } catch (const std::exception& error) {
-        SdkLog::LogError(true, {"Loom: ", what, " threw: ", error.what()});
+        engine::Debug::LogError(std::string("Loom: ") + what + " threw: " + error.what());
     } catch (...) {
-        SdkLog::LogError(true, {"Loom: ", what, " threw an unknown exception"});
+        engine::Debug::LogError(std::string("Loom: ") + what + " threw an unknown exception");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/Debug.h"
 #include "toolkit/EmptyProxy.h"
 #include "toolkit/FixedAndroidProxy.h"
 #include "toolkit/SdkConst.h"
@@ -38,8 +39,10 @@ IBridge& Mgr::GetBridge() {
     if (fixed) {
         gOwnedBridge = std::move(fixed.value());
     } else {
-        SdkLog::LogWarning(true, {"FixedAndroidProxy cannot be built (", fixed.error().ToString(),
-                                  "); using EmptyProxy"});
+        // Only the reason is added to the log: the start-up's version line
+        // announces the stand-in backend itself.
+        engine::Debug::LogWarning("FixedAndroidProxy cannot be built (" + fixed.error().ToString() +
+                                  "); using EmptyProxy");
         gOwnedBridge = EmptyProxy::Create();
     }
     _bridge.store(gOwnedBridge.get(), std::memory_order_release);

@@ -1,17 +1,9 @@
 #include "toolkit/SdkLog.h"
 
-#include <atomic>
-
 #include "platform/core/Debug.h"
 #include "toolkit/SdkTest.h"
 
 namespace sdk {
-
-namespace {
-
-std::atomic<bool> gFrameworkLog{false};
-
-}  // namespace
 
 std::string SdkLog::makeMsg(Messages messages) {
     std::string line = LogTag;
@@ -45,16 +37,6 @@ void SdkLog::LogError(bool isForceLog, Messages messages) {
     if (WillPrint(isForceLog)) {
         engine::Debug::LogError(makeMsg(messages));
     }
-}
-
-bool SdkLog::IsFrameworkLog() {
-    return gFrameworkLog.load(std::memory_order_relaxed);
-}
-void SdkLog::SetFrameworkLog(bool on) {
-    gFrameworkLog.store(on, std::memory_order_relaxed);
-}
-void SdkLog::Reset() {
-    SetFrameworkLog(false);
 }
 
 }  // namespace sdk

@@ -10,6 +10,9 @@ namespace sdk {
 // The toolkit's diagnostic log. Every line starts with LogTag; a line prints only
 // while the toolkit's log switch (SdkTest::IsNeedLog) is on, unless it is forced.
 // Messages are concatenated without separators; a null message adds nothing.
+// Only the host-description line of start-up is forced: failures the player or a
+// developer must see whatever the switch go to the engine's log, without the
+// prefix. The app framework's log (game::Util) prints through this class.
 // Safe to call from any thread.
 class SdkLog {
   public:
@@ -29,13 +32,6 @@ class SdkLog {
     // True when a line with this force flag would print; lets callers skip
     // composing lines nobody will see.
     static bool WillPrint(bool isForceLog);
-
-    // The app framework's own log flag: its log helpers print through this class
-    // only while it is on. Start-up of the toolkit sets it (SdkTest::Init).
-    static bool IsFrameworkLog();
-    static void SetFrameworkLog(bool on);
-
-    static void Reset();
 };
 
 }  // namespace sdk

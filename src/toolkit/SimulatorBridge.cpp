@@ -3,8 +3,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Debug.h"
 #include "toolkit/SdkConst.h"
-#include "toolkit/SdkLog.h"
 #include "toolkit/TextValue.h"
 
 namespace sdk {
@@ -184,7 +184,7 @@ AnyObject SimulatorBridge::GetObject(const std::string&, std::int32_t, const std
 bool SimulatorBridge::SetTestJson(const std::string& jsonText) {
     ordered_json parsed = ordered_json::parse(jsonText, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        SdkLog::LogWarning(true, {"SetTestJson ignored: the text is not a JSON object"});
+        engine::Debug::LogWarning("SetTestJson ignored: the text is not a JSON object");
         return false;
     }
     *_testJson = std::move(parsed);

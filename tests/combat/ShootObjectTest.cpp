@@ -188,6 +188,40 @@ TEST_F(ShootObjectTest, SplashStillHurtsTheNeighboursOfATargetThatDied) {
     EXPECT_EQ(sparks.activeList.front()->transform()->position(), engine::Vector3(0, 0, 5));
 }
 
+// The attack is the tower's as it fired: a sold tower's shell still splashes,
+// and an upgrade after the shot changes nothing about it.
+TEST_F(ShootObjectTest, AShotInFlightLandsWithTheSplashItsTowerFiredWith) {
+    struct Case {
+        const char* what;
+        void (*afterFiring)(Unit& tower);
+    };
+    const Case cases[] = {
+        {"sold", [](Unit& tower) { engine::DestroyImmediate(tower.gameObject()); }},
+        {"upgraded to a level without splash",
+         [](Unit& tower) {
+             game::UnitStat next;
+             next.hit = 1;
+             next.damageMin = next.damageMax = 50;
+             tower.stats.push_back(next);
+             tower.currentActiveStat = 1;
+             tower.maskTarget = engine::LayerMask::Nothing();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();  // a fresh battle and tower for each case
+        tower->stats[0].aoeRadius = 2;
+        ShootObject* zap = MakeShot(_ShootObjectType::Effect);
+        auto* creep = MakeUnit("Creep", {0, 0, 5}, CreepLayer());
+        auto* beside = MakeUnit("Beside", {1, 0, 5}, CreepLayer());
+        Fire(zap, creep);
+        c.afterFiring(*tower);
+        engine::Engine::Advance(0.2);
+        EXPECT_FLOAT_EQ(creep->HP, 90);
+        EXPECT_FLOAT_EQ(beside->HP, 90);
+    }
+}
+
 TEST_F(ShootObjectTest, KillingShotShowsTheKillEffectWhereTheTargetWas) {
     tower->stats[0].damageMin = tower->stats[0].damageMax = 500;
     ShootObject* zap = MakeShot(_ShootObjectType::Effect);

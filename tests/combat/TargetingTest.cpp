@@ -262,6 +262,46 @@ TEST_F(TargetingTest, TurretTurnsOntoTheTargetBeforeItFires) {
     EXPECT_FALSE(tower->targetInLOS);
 }
 
+// Death plays out over the death animation's length; meanwhile the unit keeps
+// its last target, but it no longer turns its turret, fires or pulses.
+TEST_F(TargetingTest, ADyingUnitNeitherAimsNorFiresNorPulses) {
+    auto* gunner = MakeUnit("Gunner", {0, 0, 0}, TowerLayer());
+    gunner->maskTarget = CreepMask();
+    gunner->stats[0].hit = 1;
+    gunner->stats[0].cooldown = 0.5f;
+    gunner->localShootObject = MakeEffectShot();
+    engine::GameObject* turret = engine::GameObject::Create("Turret");
+    turret->transform()->SetParent(gunner->transform());
+    gunner->turretObject = turret->transform();
+    gunner->rotateTurretAimInXAxis = false;
+    engine::GameObject* pulse = engine::GameObject::Create("Pulse");
+    pulse->SetActive(false);
+    gunner->stats[0].effectObject = pulse;
+    gunner->stats[0].autoDestroyEffect = false;  // every pulse stays to be counted
+    auto* creep = MakeUnit("Creep", {5, 0, 0}, CreepLayer(), 1000);
+    RecordHits(creep);
+    gunner->StartRoutine(gunner->ScanForTargetRoutine());
+    gunner->StartRoutine(gunner->TurretRoutine());
+    gunner->StartRoutine(gunner->SupportRoutine());
+    engine::Engine::Advance(2.0);
+    ASSERT_GE(hits().size(), 2u);
+    const game::Pool& pulses =
+        game::ObjectPoolManager::instance->poolList[game::ObjectPoolManager::GetPoolID(pulse)];
+    ASSERT_GE(pulses.activeList.size(), 2u);
+
+    gunner->Destroyed(10);
+    engine::Engine::Advance(0.2);  // a shot already in flight may still land
+    const std::size_t hitsAtDeath = hits().size();
+    const std::size_t pulsesAtDeath = pulses.activeList.size();
+    creep->transform()->SetPosition({0, 0, 5});
+    const engine::Quaternion aimAtDeath = turret->transform()->rotation();
+    engine::Engine::Advance(3.0);
+    EXPECT_EQ(gunner->target.get(), creep);
+    EXPECT_EQ(hits().size(), hitsAtDeath);
+    EXPECT_EQ(pulses.activeList.size(), pulsesAtDeath);
+    EXPECT_LT(engine::Quaternion::Angle(turret->transform()->rotation(), aimAtDeath), 0.01f);
+}
+
 TEST_F(TargetingTest, BarrelPitchesUpByTheLobTerm) {
     engine::GameObject* turret = engine::GameObject::Create("Turret");
     engine::GameObject* barrel = engine::GameObject::Create("Barrel");

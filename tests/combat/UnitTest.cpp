@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "battle/ObjectPoolManager.h"
@@ -51,6 +52,25 @@ TEST_F(UnitTest, SupportBuffsTakeTheStrongestOfEachKindByRecord) {
     EXPECT_FLOAT_EQ(unit->GetRange(), 10 * 1.4f);
     unit->UnBuff(strong);
     unit->UnBuff(sameAsStrong);
+    EXPECT_FLOAT_EQ(unit->damageBuffMul, 0.2f);
+}
+
+// A supporter that is gone without taking its buff back may leave its record's
+// memory to a later one: that later record is still a buff of its own.
+TEST_F(UnitTest, ABuffRecordMadeWhereAFreedOneWasIsAnotherRecord) {
+    std::optional<game::Buff> slot;
+    slot.emplace().damageBuff = 0.2f;
+    const game::Buff* firstAddress = &*slot;
+    unit->Buff(*slot);
+    slot.reset();
+    slot.emplace().damageBuff = 0.5f;
+    ASSERT_EQ(&*slot, firstAddress);
+
+    unit->Buff(*slot);
+    EXPECT_EQ(unit->activeBuffList.size(), 2u);
+    EXPECT_FLOAT_EQ(unit->damageBuffMul, 0.5f);
+    unit->UnBuff(*slot);
+    EXPECT_EQ(unit->activeBuffList.size(), 1u);
     EXPECT_FLOAT_EQ(unit->damageBuffMul, 0.2f);
 }
 

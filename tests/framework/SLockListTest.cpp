@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/SLockList.h"
+#include "platform/core/Debug.h"
 
 namespace {
 
@@ -52,6 +53,25 @@ TEST(SLockList, DeliversLiveCallbacksInRegistrationOrder) {
     Deliver(list, -1);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(list[-3].begin() != list[-3].end(), false);
+}
+
+TEST(SLockList, ANegativeEventTypeIsRefusedWithAnErrorLine) {
+    List list;
+    Owners owner;
+    std::vector<std::string> calls;
+    engine::Debug::SetEcho(false);
+    engine::LogCapture log;
+    list.Add(&owner.a, -1, [&] { calls.push_back("refused"); });
+    list.Add(&owner.a, 0, [&] { calls.push_back("kept"); });
+    engine::Debug::SetEcho(true);
+
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused event type -1"));
+    EXPECT_EQ(list.Count(-1), 0);
+    Deliver(list, -1);
+    Deliver(list, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept"}));
+    list.Remove(&owner.a);
+    EXPECT_EQ(list.Count(0), 0);
 }
 
 TEST(SLockList, RemovalDuringDeliveryTakesEffectAtOnce) {

@@ -4,7 +4,8 @@
 // octile", "height H", "width W" and "map", then H rows of W cells) and its
 // ".scen" problems ("version 1", then one problem a line: bucket, map name,
 // map width, map height, start x, start y, goal x, goal y, optimal length).
-// Cells '.', 'G' and 'S' are passable, every other one is blocked.
+// Cells '.', 'G' and 'S' are passable, every other one is blocked. An optimal
+// length of 0 between two different cells says that no route exists.
 //
 // The path-finding tests, the benchmarks and the gridmap check program all
 // read maps through this one header. Errors name the file and line, as
@@ -49,6 +50,9 @@ struct Problem {
     int start = 0;  // node IDs, for the map the line was made for
     int goal = 0;
     double optimal = 0;  // the shortest route's length
+    // Half a unit of the last digit the file prints the length with: the
+    // length is known only that closely ("1176.61" to 0.005).
+    double precision = 0;
     int startX = 0, startY = 0, goalX = 0, goalY = 0;
     int mapWidth = 0, mapHeight = 0;  // the size of the map the line was made for
     int line = 0;                     // in its ".scen" file, for messages
@@ -75,6 +79,24 @@ inline std::vector<std::string> Words(const std::string& line) {
         words.push_back(std::move(word));
     }
     return words;
+}
+
+// Half a unit of the last digit of a number's text: 0.005 for "1176.61", 0.5
+// for "3", 50 for "2.5e3".
+inline double PrintedPrecision(std::string_view text) {
+    int exponent = 0;
+    if (const std::size_t e = text.find_first_of("eE"); e != std::string_view::npos) {
+        std::string_view digits = text.substr(e + 1);
+        if (!digits.empty() && digits.front() == '+') {
+            digits.remove_prefix(1);
+        }
+        ParseNumber(digits, exponent);
+        text = text.substr(0, e);
+    }
+    const std::size_t dot = text.find('.');
+    const int decimals =
+        dot == std::string_view::npos ? 0 : static_cast<int>(text.size() - dot - 1);
+    return 0.5 * std::pow(10.0, exponent - decimals);
 }
 
 // Files written on Windows end their lines with "\r\n".
@@ -209,6 +231,7 @@ inline engine::Result<std::vector<Problem>> ReadProblems(const std::filesystem::
                                          ") lies outside the " + std::to_string(p.mapWidth) +
                                          " x " + std::to_string(p.mapHeight) + " map");
         }
+        p.precision = detail::PrintedPrecision(words[8]);
         p.start = p.startY * p.mapWidth + p.startX;
         p.goal = p.goalY * p.mapWidth + p.goalX;
         problems.push_back(p);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <latch>
 #include <stdexcept>
@@ -30,12 +31,30 @@ class LoomQueueTest : public toolkit_test::ToolkitTest {
     }
 };
 
-// Busy-waits without sleeping until the condition holds.
+// Busy-waits without sleeping until the condition holds, for at most `limit`
+// of real time: the other threads need real time, and a regression that never
+// meets the condition fails the test here, naming what it waited for, instead
+// of hanging the suite until its timeout.
 template <class Condition>
-void SpinUntil(Condition condition) {
+::testing::AssertionResult SpinUntil(Condition condition, const char* what,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return ::testing::AssertionFailure()
+                   << "gave up after " << limit.count() << " ms waiting until " << what;
+        }
         std::this_thread::yield();
     }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SpinUntil, GivesUpAtItsDeadlineNamingWhatItWaitedFor) {
+    const ::testing::AssertionResult never =
+        SpinUntil([] { return false; }, "pigs fly", std::chrono::milliseconds(20));
+    EXPECT_FALSE(never);
+    EXPECT_NE(std::string(never.message()).find("waiting until pigs fly"), std::string::npos);
+    EXPECT_TRUE(SpinUntil([] { return true; }, "at once"));
 }
 
 TEST_F(LoomQueueTest, ActionQueuedOnAWorkerRunsOnTheMainThreadAtTheNextFrame) {
@@ -101,9 +120,8 @@ TEST_F(LoomQueueTest, ExceptionInOneActionIsLoggedAndTheRestOfTheBatchRuns) {
     gClock = 1.0;
     LoomQueue::PumpFrame();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "delayed"}));
-    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error,
-                                 "ZUdarer:Loom: a queued action threw: "
-                                 "queued boom"));
+    EXPECT_TRUE(
+        capture.Contains(engine::LogLevel::Error, "Loom: a queued action threw: queued boom"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "a delayed action threw an unknown"));
 
     LoomQueue::PumpFrame();
@@ -160,7 +178,9 @@ TEST_F(LoomQueueTest, NinthBackgroundTaskWaitsForAFreeSlot) {
             released.wait();
         });
     }
-    SpinUntil([&] { return started == LoomQueue::MaxThreads; });
+    // Not fatal: the gate below must still open, or the tasks would outlive the test.
+    EXPECT_TRUE(SpinUntil([&] { return started == LoomQueue::MaxThreads; },
+                          "all eight tasks have started"));
     EXPECT_EQ(LoomQueue::RunningTasks(), LoomQueue::MaxThreads);
 
     std::thread caller([&] {
@@ -169,7 +189,8 @@ TEST_F(LoomQueueTest, NinthBackgroundTaskWaitsForAFreeSlot) {
             ninthDone.count_down();
         });
     });
-    SpinUntil([] { return LoomQueue::WaitingForSlot() == 1; });
+    EXPECT_TRUE(SpinUntil([] { return LoomQueue::WaitingForSlot() == 1; },
+                          "the ninth task waits for a slot"));
     EXPECT_FALSE(ninthStarted);
     EXPECT_EQ(LoomQueue::RunningTasks(), LoomQueue::MaxThreads);
 

@@ -5,6 +5,7 @@
 
 #include "platform/host/Application.h"
 #include "toolkit/OpenUrl.h"
+#include "toolkit/SdkTest.h"
 #include "toolkit/ToolkitFixture.h"
 
 namespace {
@@ -28,16 +29,25 @@ TEST_F(OpenUrlTest, OnlyWebAndMailAddressesAreAccepted) {
         {":https://rampart.example.com", false},
         {"", false},
     };
-    for (const auto& [url, accepted] : cases) {
-        engine::LogCapture capture;
-        EXPECT_EQ(sdk::OpenUrl(url), accepted) << url;
-        const auto lines = toolkit_test::ToolkitLines(capture);
-        ASSERT_EQ(lines.size(), 1u) << url;
-        EXPECT_EQ(lines[0].level, accepted ? engine::LogLevel::Log : engine::LogLevel::Warning)
-            << url;
-        EXPECT_NE(lines[0].text.find(url), std::string::npos) << url;
+    // With the toolkit log off an opened address leaves no line, and a refused
+    // one a warning of the engine's log; with it on, an opened one is traced.
+    for (bool logOn : {false, true}) {
+        sdk::SdkTest::SetStageLog(logOn);
+        for (const auto& [url, accepted] : cases) {
+            engine::LogCapture capture;
+            EXPECT_EQ(sdk::OpenUrl(url), accepted) << url;
+            const auto lines = capture.Lines();
+            ASSERT_EQ(lines.size(), accepted && !logOn ? 0u : 1u) << url;
+            if (lines.empty()) {
+                continue;
+            }
+            EXPECT_EQ(lines[0].level, accepted ? engine::LogLevel::Log : engine::LogLevel::Warning)
+                << url;
+            EXPECT_EQ(toolkit_test::ToolkitLines(capture).size(), accepted ? 1u : 0u) << url;
+            EXPECT_NE(lines[0].text.find(url), std::string::npos) << url;
+        }
     }
-    EXPECT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened.size(), 6u);
     engine::Application::SetUrlOpener(nullptr);
 }
 

@@ -261,7 +261,8 @@ TEST_F(SdkFacade, UnreadableConfigurationDocumentOpensNothingAndSaysSo) {
     EXPECT_FALSE(Sdk::Jump2PrivacyCenter(""));
     EXPECT_FALSE(capture.Contains("OpenUrl"));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning,
-                                 "ZUdarer:FixedAndroidProxy: the configuration document"));
+                                 "FixedAndroidProxy: the configuration document"));
+    EXPECT_TRUE(toolkit_test::ToolkitLines(capture).empty());
 }
 
 TEST_F(SdkFacade, CallLogPrintsEachFamilyOnlyWhileTheSwitchIsOn) {
@@ -336,8 +337,7 @@ TEST_F(SdkFacade, SimulatorThatCannotBeBuiltFallsBackToTheEmptyBackend) {
     Sdk::OnGameInit();
     EXPECT_TRUE(Sdk::IsEmptyPackage());
     EXPECT_NE(dynamic_cast<sdk::EmptyProxy*>(&sdk::Mgr::GetBridge()), nullptr);
-    EXPECT_TRUE(
-        capture.Contains(engine::LogLevel::Warning, "ZUdarer:FixedAndroidProxy cannot be built"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "FixedAndroidProxy cannot be built"));
     EXPECT_TRUE(
         capture.Contains(engine::LogLevel::Warning, "no-such-file.json: cannot open the file"));
     // The fallback is announced plainly, without the toolkit prefix and whatever
@@ -348,6 +348,10 @@ TEST_F(SdkFacade, SimulatorThatCannotBeBuiltFallsBackToTheEmptyBackend) {
                        line.level == engine::LogLevel::Warning;
     }
     EXPECT_TRUE(versionLine);
+    // The log is off: the host description is the only toolkit line.
+    const auto lines = toolkit_test::ToolkitLines(capture);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "ZUdarer:clazz: ");
     EXPECT_FALSE(sdk::SdkAb::AllowGameFun());
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/Util.h"
 #include "platform/core/Debug.h"
 #include "toolkit/FixedAndroidProxy.h"
 #include "toolkit/LoomQueue.h"
@@ -23,7 +24,7 @@ inline void ResetToolkit() {
     sdk::SdkAb::Reset();
     sdk::Mgr::Reset();
     sdk::SdkTest::Reset();
-    sdk::SdkLog::Reset();
+    game::Util::Reset();
     sdk::SimulatorSettings::Reset();
 }
 

@@ -23,15 +23,16 @@ struct Point {
     double x, y, z;
 };
 
+double Distance(const Point& a, const Point& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
 class StraightLineToGoal : public boost::astar_heuristic<CsrGraph, double> {
   public:
     StraightLineToGoal(const std::vector<Point>& points, Vertex goal)
         : points_(&points), goal_((*points_)[goal]) {}
-    double operator()(Vertex v) const {
-        const Point& p = (*points_)[v];
-        return std::sqrt((p.x - goal_.x) * (p.x - goal_.x) + (p.y - goal_.y) * (p.y - goal_.y) +
-                         (p.z - goal_.z) * (p.z - goal_.z));
-    }
+    double operator()(Vertex v) const { return Distance((*points_)[v], goal_); }
 
   private:
     const std::vector<Point>* points_;
@@ -69,6 +70,9 @@ struct BoostAStar::Graph {
 };
 
 BoostAStar::BoostAStar(const game::NodeGraph& nodes) : graph_(std::make_unique<Graph>()) {
+    for (const game::NodeTD& node : nodes) {
+        graph_->points.push_back({node.pos.x, node.pos.y, node.pos.z});
+    }
     std::vector<std::pair<Vertex, Vertex>> edges;
     std::vector<Link> links;
     for (const game::NodeTD& node : nodes) {
@@ -77,17 +81,19 @@ BoostAStar::BoostAStar(const game::NodeGraph& nodes) : graph_(std::make_unique<G
         for (std::size_t i = 0; i < node.neighbourNode.size(); ++i) {
             // The game never steps onto an unwalkable node, so neither may Boost.
             if (node.neighbourNode[i]->walkable) {
-                edges.emplace_back(node.ID, node.neighbourNode[i]->ID);
-                links.push_back({node.neighbourCost[i]});
+                const int to = node.neighbourNode[i]->ID;
+                edges.emplace_back(node.ID, to);
+                // The link's true length in doubles rather than the game's float
+                // cost (whose square root of 2 is off by 2e-8), so that Boost's
+                // lengths hold to the precision the problem files print.
+                links.push_back({Distance(graph_->points[static_cast<std::size_t>(node.ID)],
+                                          graph_->points[static_cast<std::size_t>(to)])});
             }
         }
     }
     const std::size_t count = nodes.size();
     graph_->graph = CsrGraph(boost::edges_are_unsorted_multi_pass, edges.begin(), edges.end(),
                              links.begin(), count);
-    for (const game::NodeTD& node : nodes) {
-        graph_->points.push_back({node.pos.x, node.pos.y, node.pos.z});
-    }
     graph_->predecessor.resize(count);
     graph_->distance.resize(count);
     graph_->score.resize(count);

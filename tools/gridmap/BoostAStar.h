@@ -3,7 +3,7 @@
 // A second, independent A* over a node graph, from Boost.Graph, to check the
 // game's route lengths and to set its speed against a well-known library. The
 // graph is copied once into Boost's compressed adjacency form, with the same
-// links and costs as the game's nodes.
+// links as the game's nodes, each costing its length in doubles.
 
 #include <memory>
 #include <optional>

@@ -3,9 +3,11 @@
 // Checks the game's own A* against grid maps whose shortest routes are known:
 // every problem of the ".scen" file is searched with PathFinder::ForceSearch
 // on a node graph built straight from the ".map" file, and the route's length
-// is compared with the optimum the file gives. With --compare, Boost.Graph's
-// A* searches the same graph in the same run, as a check on the lengths and a
-// yardstick for the speed.
+// is compared with the optimum the file gives, within the precision the file
+// prints it with. An optimum of 0 between two different cells says there is no
+// route: the game finding none is then the right answer. With --compare,
+// Boost.Graph's A* searches the same graph in the same run, as a check on the
+// lengths and a yardstick for the speed.
 //
 // The output ends with one line
 //   optimal: K/N, worst error: E, total: T s, mean: M ms
@@ -31,9 +33,12 @@
 
 namespace {
 
-// A route is optimal when its length is within this of the known optimum; the
-// files give lengths to eight decimals and the game scores in floats.
-constexpr double kTolerance = 1e-3;
+// Published optima are sums made with a rounded square root of 2, so their last
+// printed digits can be off by more than the printing says: those of arena2,
+// printed to 1e-8, lie up to 5e-8 (a billionth of the length) from the exact
+// sums. A length is therefore never held closer than this part of itself. It is
+// still far below the gap between two different route lengths on such maps.
+constexpr double kPublishedArithmetic = 1e-8;
 constexpr int kExitNotOptimal = 1;
 constexpr int kExitBadInput = 2;
 
@@ -84,20 +89,51 @@ double RouteLength(const std::vector<engine::Vector3>& route) {
     return length;
 }
 
-bool Matches(const std::optional<double>& length, double expected) {
-    return length.has_value() && std::abs(*length - expected) <= kTolerance;
+bool ExpectsNoRoute(const gridmap::Problem& p) {
+    return p.optimal == 0 && p.start != p.goal;
+}
+
+// Two lengths of one problem are the same when they are within the precision
+// its optimum is printed with (or the published arithmetic's, when that is
+// coarser). Our own lengths are sums of doubles, far more exact than either.
+bool SameLength(double a, double b, const gridmap::Problem& p) {
+    return std::abs(a - b) <= std::max(p.precision, kPublishedArithmetic * p.optimal);
+}
+
+bool Matches(const std::optional<double>& length, const gridmap::Problem& p) {
+    if (ExpectsNoRoute(p)) {
+        return !length.has_value();
+    }
+    return length.has_value() && SameLength(*length, p.optimal, p);
+}
+
+// How far a result is from the file's answer: 0 for the right "no route",
+// infinite for a route where there is none or none where there is one.
+double Error(const std::optional<double>& length, const gridmap::Problem& p) {
+    if (ExpectsNoRoute(p) || !length) {
+        return ExpectsNoRoute(p) == !length ? 0 : std::numeric_limits<double>::infinity();
+    }
+    return std::abs(*length - p.optimal);
+}
+
+void PrintResult(const char* who, const std::optional<double>& length) {
+    if (length) {
+        std::printf("%s has length %.8f", who, *length);
+    } else {
+        std::printf("%s found no route", who);
+    }
 }
 
 void PrintMiss(const std::filesystem::path& scen, const gridmap::Problem& p, const char* who,
-               const std::optional<double>& length, const char* against, double expected) {
-    std::printf("%s:%d: (%d, %d) to (%d, %d): %s ", scen.string().c_str(), p.line, p.startX,
-                p.startY, p.goalX, p.goalY, who);
-    if (length) {
-        std::printf("length %.8f", *length);
+               const std::optional<double>& length) {
+    std::printf("%s:%d: (%d, %d) to (%d, %d): ", scen.string().c_str(), p.line, p.startX, p.startY,
+                p.goalX, p.goalY);
+    PrintResult(who, length);
+    if (ExpectsNoRoute(p)) {
+        std::printf(", the file says there is no route\n");
     } else {
-        std::printf("found no route");
+        std::printf(", the optimum is %.8f\n", p.optimal);
     }
-    std::printf(", %s %.8f\n", against, expected);
 }
 
 // Lengths and total search times of both searches, problem by problem.
@@ -137,21 +173,18 @@ Runs Run(game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems, 
 }
 
 // The game's lengths against the optima: how many match, and the worst
-// difference (infinite when a route was not found).
+// difference (infinite when a route is missing or should not be there).
 int CheckGame(const Options& options, const std::vector<gridmap::Problem>& problems,
               const Lengths& game, double& worstError) {
     int optimal = 0;
     worstError = 0;
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const gridmap::Problem& p = problems[i];
-        const double error =
-            game[i] ? std::abs(*game[i] - p.optimal) : std::numeric_limits<double>::infinity();
-        worstError = std::max(worstError, error);
-        if (Matches(game[i], p.optimal)) {
+        worstError = std::max(worstError, Error(game[i], p));
+        if (Matches(game[i], p)) {
             ++optimal;
         } else {
-            PrintMiss(options.scen, p, "the game's route has", game[i], "the optimum is",
-                      p.optimal);
+            PrintMiss(options.scen, p, "the game's route", game[i]);
         }
     }
     return optimal;
@@ -165,13 +198,17 @@ bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& pro
     int agree = 0, optimal = 0;
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const gridmap::Problem& p = problems[i];
-        optimal += Matches(boost[i], p.optimal) ? 1 : 0;
+        optimal += Matches(boost[i], p) ? 1 : 0;
         if (game[i].has_value() == boost[i].has_value() &&
-            (!game[i] || std::abs(*game[i] - *boost[i]) <= kTolerance)) {
+            (!game[i] || SameLength(*game[i], *boost[i], p))) {
             ++agree;
         } else {
-            PrintMiss(options.scen, p, "Boost's route has", boost[i], "the game's has",
-                      game[i].value_or(std::numeric_limits<double>::infinity()));
+            std::printf("%s:%d: (%d, %d) to (%d, %d): ", options.scen.string().c_str(), p.line,
+                        p.startX, p.startY, p.goalX, p.goalY);
+            PrintResult("Boost's route", boost[i]);
+            std::printf(", ");
+            PrintResult("the game's", game[i]);
+            std::printf("\n");
         }
     }
     const auto n = static_cast<int>(problems.size());

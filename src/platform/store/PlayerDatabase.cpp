@@ -14,6 +14,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Debug.h"
 
@@ -64,9 +65,13 @@ struct OpenFailure {
     bool fileAtFault = false;
 };
 
+// Only SQLite's own verdict on the file's bytes condemns it. Every other failure
+// (a folder that cannot be written, a "-wal" path that is a folder, a lock held
+// elsewhere, a full disk) would just as well hit a fresh file, and moving a
+// healthy database aside for it would lose the player's data.
 bool FileAtFault(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::string Join(const std::string& folder, const char* name) {
@@ -129,28 +134,118 @@ std::optional<OpenFailure> Exec(sqlite3* db, const char* sql, const std::string&
     return failure;
 }
 
-// Runs a pragma that answers one text row and returns that text.
-std::optional<OpenFailure> QueryText(sqlite3* db, const char* sql, const std::string& path,
-                                     std::string& answer) {
+// Runs a query and returns its rows, each row's columns joined with '|' (NULL
+// as an empty text).
+std::optional<OpenFailure> QueryRows(sqlite3* db, const char* sql, const std::string& path,
+                                     std::vector<std::string>& rows) {
+    rows.clear();
     sqlite3_stmt* statement = nullptr;
     int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (code == SQLITE_OK) {
-        code = sqlite3_step(statement);
-        if (code == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            answer = text != nullptr ? text : "";
-            code = SQLITE_OK;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            std::string row;
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                if (column > 0) {
+                    row += '|';
+                }
+                row += text != nullptr ? text : "";
+            }
+            rows.push_back(std::move(row));
         }
     }
-    sqlite3_finalize(statement);
-    if (code == SQLITE_OK || code == SQLITE_DONE) {
-        return std::nullopt;
+    // The error is read before finalizing, which would reset it.
+    std::optional<OpenFailure> failure;
+    if (code != SQLITE_DONE) {
+        failure = OpenFailure{Error{sqlite3_errmsg(db), path}, FileAtFault(code)};
     }
-    return OpenFailure{Error{sqlite3_errmsg(db), path}, FileAtFault(code)};
+    sqlite3_finalize(statement);
+    return failure;
 }
 
-// Opens the file, sets it up for durable writes, checks it and makes sure every
-// store's table exists. On success the connection is stored in `out`.
+// Runs a query (a pragma) that answers one text and returns that text.
+std::optional<OpenFailure> QueryText(sqlite3* db, const char* sql, const std::string& path,
+                                     std::string& answer) {
+    std::vector<std::string> rows;
+    std::optional<OpenFailure> failure = QueryRows(db, sql, path, rows);
+    answer = rows.empty() ? "" : rows.front();
+    return failure;
+}
+
+// Every schema entry (tables and the indexes of their keys) with the columns of
+// each table, in a fixed order: two databases with the same shape hold the same
+// tables.
+constexpr const char* kShapeQuery = R"sql(
+SELECT m.type, m.name, p.name, p.type, p."notnull", p.pk
+FROM sqlite_master AS m LEFT JOIN pragma_table_info(m.name) AS p ON m.type = 'table'
+ORDER BY m.type, m.name, p.cid
+)sql";
+
+// The shape kSchema makes, read from a scratch database in memory so that the
+// schema text stays the only description of it.
+const std::vector<std::string>& OurShape() {
+    static const std::vector<std::string> shape = [] {
+        std::vector<std::string> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
+            sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            QueryRows(db, kShapeQuery, ":memory:", rows);
+        }
+        CloseConnection(db);
+        return rows;
+    }();
+    return shape;
+}
+
+// What a file holds, judged before anything is written to it.
+enum class Contents {
+    Empty,    // a new or empty file: the schema is made
+    Ours,     // this game's schema
+    Newer,    // this game's tables as a later version of the game left them
+    Foreign,  // anything else: another program's database
+};
+
+// Reads the file's shape, checks its pages and judges its contents, without
+// writing. The shape is the first read of the file, so a file that is not a
+// database fails there.
+std::optional<OpenFailure> Inspect(sqlite3* db, const std::string& path, Contents& contents,
+                                   int& version) {
+    std::vector<std::string> shape;
+    std::optional<OpenFailure> failure = QueryRows(db, kShapeQuery, path, shape);
+    std::string answer;
+    if (!failure) {
+        failure = QueryText(db, "PRAGMA quick_check", path, answer);
+        if (!failure && answer != "ok") {
+            failure = OpenFailure{Error{"integrity check failed: " + answer, path}, true};
+        }
+    }
+    if (!failure) {
+        failure = QueryText(db, "PRAGMA user_version", path, answer);
+    }
+    if (failure) {
+        return failure;
+    }
+    version = std::atoi(answer.c_str());
+    if (shape.empty() && version == 0) {
+        contents = Contents::Empty;
+    } else if (version > kSchemaVersion) {
+        contents = Contents::Newer;
+    } else if (shape == OurShape() && (version == kSchemaVersion || version == 0)) {
+        // Version 0 with this game's tables: a set-up that stopped before it
+        // wrote the version (older builds wrote it in a second step).
+        contents = Contents::Ours;
+    } else {
+        // There is no older schema version yet, so there is nothing to migrate.
+        contents = Contents::Foreign;
+    }
+    return std::nullopt;
+}
+
+// Opens the file, checks it and, when it is empty or this game's, sets it up
+// for durable writes and makes sure every store's table exists. A newer or a
+// foreign database is refused and left exactly as it was. On success the
+// connection is stored in `out`.
 std::optional<OpenFailure> TryOpen(const std::string& path, sqlite3*& out) {
     sqlite3* db = nullptr;
     const int code =
@@ -163,33 +258,40 @@ std::optional<OpenFailure> TryOpen(const std::string& path, sqlite3*& out) {
     }
     sqlite3_busy_timeout(db, S().busyTimeoutMs);
 
-    std::optional<OpenFailure> failure;
+    Contents contents = Contents::Empty;
+    int version = 0;
+    std::optional<OpenFailure> failure = Inspect(db, path, contents, version);
+    if (!failure && contents == Contents::Newer) {
+        failure = OpenFailure{
+            Error{"made by a newer version of the game (schema version " + std::to_string(version) +
+                      ", this one knows " + std::to_string(kSchemaVersion) + "); left untouched",
+                  path},
+            false};
+    }
+    if (!failure && contents == Contents::Foreign) {
+        failure = OpenFailure{Error{"not this game's database (other tables, or schema version " +
+                                        std::to_string(version) + "); left untouched",
+                                    path},
+                              false};
+    }
     std::string answer;
-    // The journal mode is the first read of the file, so a file that is not a
-    // database fails here.
-    failure = QueryText(db, "PRAGMA journal_mode=WAL", path, answer);
-    if (!failure && answer != "wal") {
-        failure =
-            OpenFailure{Error{"cannot use write-ahead logging (mode " + answer + ")", path}, false};
+    if (!failure) {
+        failure = QueryText(db, "PRAGMA journal_mode=WAL", path, answer);
+        if (!failure && answer != "wal") {
+            failure = OpenFailure{
+                Error{"cannot use write-ahead logging (mode " + answer + ")", path}, false};
+        }
     }
     if (!failure) {
         failure = Exec(db, "PRAGMA synchronous=FULL", path);
     }
-    if (!failure) {
-        failure = QueryText(db, "PRAGMA quick_check", path, answer);
-        if (!failure && answer != "ok") {
-            failure = OpenFailure{Error{"integrity check failed: " + answer, path}, true};
-        }
-    }
-    if (!failure) {
-        failure = Exec(db, kSchema, path);
-    }
-    if (!failure) {
-        failure = QueryText(db, "PRAGMA user_version", path, answer);
-    }
-    if (!failure && answer != std::to_string(kSchemaVersion)) {
-        const std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-        failure = Exec(db, version.c_str(), path);
+    if (!failure && version != kSchemaVersion) {
+        // One transaction, so that a file never holds the tables without the
+        // version that says whose they are.
+        const std::string setUp = std::string("BEGIN IMMEDIATE;") + kSchema +
+                                  "PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                  ";COMMIT;";
+        failure = Exec(db, setUp.c_str(), path);
     }
     if (failure) {
         CloseConnection(db);
@@ -223,11 +325,18 @@ Result<std::string> MoveAside(const std::string& path) {
     if (ec) {
         return Result<std::string>::Fail(ec.message(), "moving " + path + " aside");
     }
-    if (fs::exists(path + "-wal", ec)) {
+    if (fs::is_regular_file(path + "-wal", ec)) {
         fs::rename(path + "-wal", target + "-wal", ec);
     }
     fs::remove(path + "-shm", ec);
     return target;
+}
+
+// The game goes on without a database: every store answers its neutral values
+// and refuses writes, and this one line says why.
+void WarnRunningWithoutStorage(const Error& error) {
+    Debug::LogWarning("Player data cannot be stored: " + error.ToString() +
+                      "; the game runs without saving");
 }
 
 Result<void> OpenFolder(const std::string& folder) {
@@ -235,7 +344,7 @@ Result<void> OpenFolder(const std::string& folder) {
     ++S().generation;
     if (auto made = MakeFolder(folder); !made) {
         S().openFailure = made.error();
-        Debug::LogError("Player data cannot be stored: " + made.error().ToString());
+        WarnRunningWithoutStorage(made.error());
         return made;
     }
     const std::string path = Join(folder, PlayerDatabase::kFileName);
@@ -255,7 +364,7 @@ Result<void> OpenFolder(const std::string& folder) {
     }
     if (failure) {
         S().openFailure = failure->error;
-        Debug::LogError("Player data cannot be stored: " + failure->error.ToString());
+        WarnRunningWithoutStorage(failure->error);
         return Result<void>(failure->error);
     }
     S().db = db;

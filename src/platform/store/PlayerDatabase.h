@@ -14,12 +14,18 @@ namespace engine {
 // first use, in WAL mode with synchronous=FULL, so a committed write survives a
 // crash or a power cut.
 //
-// A database that cannot be opened, is not a database or fails its integrity
-// check is moved aside under a timestamped name ("player.db.broken-20261223-
-// 101500"), a fresh one is created and a warning says where the old one went,
-// so the game always starts. When even a fresh database cannot be made (the
-// folder is not writable), every store operation reports the error; the failure
-// is remembered and not retried until Open or Close is called.
+// A file that SQLite finds is not a database, or corrupt (its integrity check
+// fails), is moved aside under a timestamped name ("player.db.broken-20261223-
+// 101500"), a fresh one is created and a warning says where the old one went.
+// Every other failure leaves the file where it is: a folder that cannot be
+// written, a "-wal" path that is not a file, a database made by a newer version
+// of the game, or another program's database (its tables or its user_version
+// are not this game's). Then a warning says so and the game runs without
+// storage: every store answers its neutral values and refuses writes. The
+// failure is remembered and not retried until Open or Close is called.
+//
+// Close checkpoints the write-ahead log into the database file and removes the
+// log; the program closes the database on a clean exit.
 //
 // Main thread only. SQL text is always a constant of this module; keys and other
 // player text reach SQLite as bound parameters only.
@@ -38,9 +44,10 @@ class PlayerDatabase {
     // 0700) its database, closing any open one first. Stores drop what they
     // cached from the old one.
     static Result<void> Open(const std::string& folder);
-    // Closes the database. Settings not yet saved are dropped, as at a crash:
-    // the program calls SettingsStore::Save before it closes. The next store
-    // operation opens the data folder's database again.
+    // Closes the database, folding the write-ahead log into the file. Settings
+    // not yet saved are dropped, as at a crash: the program calls
+    // SettingsStore::Save before it closes. The next store operation opens the
+    // data folder's database again.
     static void Close();
     static bool IsOpen();
     // The file of the open database; empty when none is open.

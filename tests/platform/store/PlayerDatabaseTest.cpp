@@ -1,6 +1,7 @@
 #include "platform/store/PlayerDatabase.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -71,6 +72,42 @@ void Overwrite(const std::string& path, std::size_t offset, const std::string& b
 std::string ReadAll(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Runs SQL on a file through a connection of its own, as another program would.
+void RawExec(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK)
+        << (message != nullptr ? message : "") << " in " << sql;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+// The first column of the first row, read without writing to the file and
+// without its write-ahead log (a file opened this way sees only what has been
+// folded into it).
+std::string RawReadWithoutLog(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + path + "?immutable=1";
+    EXPECT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    std::string answer;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        answer = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return answer;
+}
+
+std::uintmax_t SizeOrZero(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
 }
 
 }  // namespace
@@ -196,4 +233,80 @@ TEST_F(PlayerDatabaseTest, AFolderThatCannotHoldTheDatabaseFailsEveryWriteAndSay
     }
     EXPECT_EQ(openErrors, 1u);
     EXPECT_FALSE(PlayerDatabase::IsOpen());
+}
+
+// Only a file SQLite condemns is moved aside. A healthy database behind a folder
+// fault, a database of a newer version and another program's database stay
+// exactly as they are; the game warns once and runs without storage.
+TEST_F(PlayerDatabaseTest, AFileThatIsNotAtFaultIsLeftAloneAndTheGameRunsWithoutStorage) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const std::string& file);
+        void (*repair)(const std::string& file);  // null: the file stays unusable
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a folder where the write-ahead log goes",
+         [](const std::string& file) { fs::create_directory(file + "-wal"); },
+         [](const std::string& file) { fs::remove(file + "-wal"); }, "unable to open"},
+        {"a database of a newer version",
+         [](const std::string& file) { RawExec(file, "PRAGMA user_version=2"); }, nullptr,
+         "newer version"},
+        {"another program's database",
+         [](const std::string& file) {
+             fs::remove(file);
+             RawExec(file, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)");
+         },
+         nullptr, "not this game's database"},
+        {"another program's database at this game's version",
+         [](const std::string& file) {
+             fs::remove(file);
+             RawExec(file, "CREATE TABLE save (key TEXT); PRAGMA user_version=1");
+         },
+         nullptr, "not this game's database"},
+    };
+    Debug::SetEcho(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = DatabaseFile();
+        Reopen();
+        ASSERT_TRUE(SaveStore::Save("Gear", 7).ok());
+        PlayerDatabase::Close();
+        c.spoil(file);
+        const std::string before = ReadAll(file);
+
+        LogCapture log;
+        EXPECT_FALSE(SaveStore::Save("Gear", 9).ok());
+        EXPECT_EQ(SaveStore::LoadInt("Gear", -1), -1);
+        EXPECT_EQ(CurrencyStore::GetBalance("coins"), 0);
+        EXPECT_FALSE(PlayerDatabase::IsOpen());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "Player data cannot be stored"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.says));
+        EXPECT_FALSE(log.Contains("could not be used"));
+
+        PlayerDatabase::Close();
+        EXPECT_EQ(ReadAll(file), before);
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos)
+                << entry.path();
+        }
+        if (c.repair != nullptr) {
+            c.repair(file);
+            EXPECT_EQ(SaveStore::LoadInt("Gear", -1), 7);
+        }
+        PlayerDatabase::Close();
+        fs::remove_all(file + "-wal");
+        fs::remove(file);
+    }
+}
+
+TEST_F(PlayerDatabaseTest, ClosingFoldsTheWriteAheadLogIntoTheFile) {
+    ASSERT_TRUE(SaveStore::Save("Gear", 3).ok());
+    const std::string file = DatabaseFile();
+    ASSERT_GT(SizeOrZero(file + "-wal"), 0u) << "the write waits in the log before the close";
+    EXPECT_EQ(RawReadWithoutLog(file, "SELECT value FROM save WHERE key = 'Gear'"), "");
+
+    PlayerDatabase::Close();
+    EXPECT_EQ(SizeOrZero(file + "-wal"), 0u);
+    EXPECT_EQ(RawReadWithoutLog(file, "SELECT value FROM save WHERE key = 'Gear'"), "3");
 }
