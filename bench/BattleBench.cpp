@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Scenario.h"
 #include "app/ScenarioRun.h"
@@ -172,6 +173,36 @@ void BM_SandboxRunToTheEnd(benchmark::State& state) {
     engine::Debug::SetEcho(true);
 }
 BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
+
+// Instantiate of a shipped tower template (a turret with its stats, a
+// collider and its meshes), as building one does. Clones are cleared away in
+// batches outside the timing.
+void BM_InstantiateShippedTower(benchmark::State& state) {
+    FreshWorld();
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    engine::GameObject* tower = engine::Assets::Load("Towers/Cannon");
+    if (tower == nullptr) {
+        state.SkipWithError("Towers/Cannon did not load");
+        return;
+    }
+    std::vector<engine::GameObject*> clones;
+    clones.reserve(256);
+    for (auto _ : state) {
+        clones.push_back(
+            engine::Instantiate(*tower, engine::Vector3(1, 0, 2), engine::Quaternion::identity()));
+        if (clones.size() == 256) {
+            state.PauseTiming();
+            for (engine::GameObject* clone : clones) {
+                engine::Destroy(clone);
+            }
+            engine::Engine::Step(1.0 / 60.0);
+            clones.clear();
+            state.ResumeTiming();
+        }
+    }
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_InstantiateShippedTower)->Unit(benchmark::kMicrosecond);
 
 // A serpentine path over a 200 x 200 field: 21 rows 10 apart, each with a
 // waypoint every 10 units, looping so that no creep ever leaves.
