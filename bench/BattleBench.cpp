@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "InstantiateLoop.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRun.h"
 #include "battle/ObjectPoolManager.h"
@@ -175,8 +176,7 @@ void BM_SandboxRunToTheEnd(benchmark::State& state) {
 BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
 
 // Instantiate of a shipped tower template (a turret with its stats, a
-// collider and its meshes), as building one does. Clones are cleared away in
-// batches outside the timing.
+// collider and its meshes), as building one does.
 void BM_InstantiateShippedTower(benchmark::State& state) {
     FreshWorld();
     engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
@@ -185,21 +185,7 @@ void BM_InstantiateShippedTower(benchmark::State& state) {
         state.SkipWithError("Towers/Cannon did not load");
         return;
     }
-    std::vector<engine::GameObject*> clones;
-    clones.reserve(256);
-    for (auto _ : state) {
-        clones.push_back(
-            engine::Instantiate(*tower, engine::Vector3(1, 0, 2), engine::Quaternion::identity()));
-        if (clones.size() == 256) {
-            state.PauseTiming();
-            for (engine::GameObject* clone : clones) {
-                engine::Destroy(clone);
-            }
-            engine::Engine::Step(1.0 / 60.0);
-            clones.clear();
-            state.ResumeTiming();
-        }
-    }
+    benchutil::TimeInstantiate(state, *tower);
     engine::Engine::Reset();
 }
 BENCHMARK(BM_InstantiateShippedTower)->Unit(benchmark::kMicrosecond);
