@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "InstantiateLoop.h"
 #include "app/Scenario.h"
 #include "app/ScenarioRun.h"
 #include "battle/ObjectPoolManager.h"
@@ -172,6 +174,21 @@ void BM_SandboxRunToTheEnd(benchmark::State& state) {
     engine::Debug::SetEcho(true);
 }
 BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
+
+// Instantiate of a shipped tower template (a turret with its stats, a
+// collider and its meshes), as building one does.
+void BM_InstantiateShippedTower(benchmark::State& state) {
+    FreshWorld();
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    engine::GameObject* tower = engine::Assets::Load("Towers/Cannon");
+    if (tower == nullptr) {
+        state.SkipWithError("Towers/Cannon did not load");
+        return;
+    }
+    benchutil::TimeInstantiate(state, *tower);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_InstantiateShippedTower)->Unit(benchmark::kMicrosecond);
 
 // A serpentine path over a 200 x 200 field: 21 rows 10 apart, each with a
 // waypoint every 10 units, looping so that no creep ever leaves.

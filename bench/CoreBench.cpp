@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "InstantiateLoop.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Time.h"
@@ -169,26 +170,10 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Unit(benchmark::kMillisecond);
 
-// Instantiate of the 20-object template, waking its 10 behaviours. Clones are
-// cleared away in batches outside the timing.
+// Instantiate of the 20-object template, waking its 10 behaviours.
 void BM_InstantiateTowerTemplate(benchmark::State& state) {
     FreshEngine();
-    GameObject* tower = MakeTowerTemplate();
-    std::vector<GameObject*> clones;
-    clones.reserve(256);
-    for (auto _ : state) {
-        clones.push_back(
-            engine::Instantiate(*tower, engine::Vector3(1, 0, 2), engine::Quaternion::identity()));
-        if (clones.size() == 256) {
-            state.PauseTiming();
-            for (GameObject* clone : clones) {
-                engine::Destroy(clone);
-            }
-            engine::Engine::Step(kFrame);
-            clones.clear();
-            state.ResumeTiming();
-        }
-    }
+    benchutil::TimeInstantiate(state, *MakeTowerTemplate());
     engine::Engine::Reset();
 }
 BENCHMARK(BM_InstantiateTowerTemplate)->Unit(benchmark::kMicrosecond);

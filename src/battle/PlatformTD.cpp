@@ -30,14 +30,6 @@ int TileCount(float extent, float gridSize) {
 
 }  // namespace
 
-// A clone is a new platform: its sub-paths belong to the paths that crossed
-// the original, so it starts without any.
-PlatformTD::PlatformTD(const PlatformTD& other)
-    : Behaviour(other),
-      unavailableTowerIDList(other.unavailableTowerIDList),
-      walkable(other.walkable),
-      gridSize(other.gridSize) {}
-
 void PlatformTD::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     v.Field("unavailableTowerIDList", unavailableTowerIDList);

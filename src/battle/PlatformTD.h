@@ -24,10 +24,12 @@ class PlatformTD : public engine::Behaviour {
     std::vector<int> unavailableTowerIDList;
     bool walkable = false;
     // Owned here; creeps and paths refer to the entries by pointer, so the
-    // list holds them by pointer and never moves them.
+    // list holds them by pointer and never moves them. Not in Fields: the
+    // sub-paths belong to the paths that crossed this platform, so a clone
+    // starts without any.
     std::vector<std::unique_ptr<SubPath>> subPathList;
 
-    // Run time.
+    // Run time (not in Fields; a clone is laid out by its own Init).
     engine::Vector2 size;
     std::vector<int> availableTowerIDList;
     NodeGraphPtr nodeGraph;
@@ -38,8 +40,6 @@ class PlatformTD : public engine::Behaviour {
     bool noRouteWarned = false;
 
     PlatformTD() = default;
-    PlatformTD(const PlatformTD& other);
-    PlatformTD& operator=(const PlatformTD&) = delete;
 
     void Fields(engine::FieldVisitor& v) override;
 

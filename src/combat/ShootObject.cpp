@@ -41,30 +41,6 @@ constexpr float kProjectileSteerTime = 3.5f;
 
 }  // namespace
 
-// A copy is a fresh shot: it carries no attack and no target of the source.
-ShootObject::ShootObject(const ShootObject& other)
-    : Behaviour(other),
-      soType(other.soType),
-      speed(other.speed),
-      beamDuration(other.beamDuration),
-      autoSearchLineRenderer(other.autoSearchLineRenderer),
-      lineList(other.lineList),
-      trailList(other.trailList),
-      shootEffect(other.shootEffect),
-      hitEffect(other.hitEffect),
-      destroyEffect(other.destroyEffect),
-      destroyShootEffect(other.destroyShootEffect),
-      destroyHitEffect(other.destroyHitEffect),
-      destroyDestroyEffect(other.destroyDestroyEffect),
-      destroyShootDuration(other.destroyShootDuration),
-      destroyHitDuration(other.destroyHitDuration),
-      destroyDestroyDuration(other.destroyDestroyDuration),
-      hitRadius(other.hitRadius),
-      maxShootAngle(other.maxShootAngle),
-      maxShootRange(other.maxShootRange),
-      hitThreshold(other.hitThreshold),
-      shootAngleY(other.shootAngleY) {}
-
 void ShootObject::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     v.Field("type", soType);

@@ -64,7 +64,6 @@ class ShootObject : public engine::Behaviour {
     float missileSpeedModifier = 1;
 
     ShootObject() = default;
-    ShootObject(const ShootObject& other);
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

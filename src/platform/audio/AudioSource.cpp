@@ -13,16 +13,6 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(AudioSource)
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Behaviour(other),
-      volume(other.volume),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      mute(other.mute),
-      ignoreListenerVolume(other.ignoreListenerVolume),
-      clipPath_(other.clipPath_),
-      clip_(other.clip_) {}
-
 void AudioSource::Fields(FieldVisitor& visitor) {
     Behaviour::Fields(visitor);
     std::string before = clipPath_;

@@ -15,7 +15,6 @@ class AudioSource : public Behaviour {
     ENGINE_COMPONENT(AudioSource)
   public:
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
 
     float volume = 1;
     bool loop = false;

@@ -36,10 +36,10 @@ void LogHandlerException(std::string_view eventName, std::string_view what);
 // destroyed. It holds the event weakly, so it stays safe when the event goes first.
 //
 // Copying gives an EMPTY subscription: a copy never calls the handler, and the
-// original keeps it. Components are cloned with their copy constructor, and a
-// clone must subscribe for itself (in OnEnable) rather than share or steal the
-// original's handler. Copy-assigning into a subscription removes the handler
-// it held and leaves it empty. Moving transfers the handler.
+// original keeps it, so a record holding one can be copied safely. (A cloned
+// component is built afresh and never lists its subscriptions, so a clone
+// subscribes for itself in OnEnable.) Copy-assigning into a subscription
+// removes the handler it held and leaves it empty. Moving transfers the handler.
 //
 // Main thread only, like Event.
 class Subscription {

@@ -36,8 +36,6 @@ Object::Object() : instanceId_(gNextInstanceId++) {
     generation_ = ObjectRegistry::Generation(index_);
 }
 
-Object::Object(const Object&) : Object() {}
-
 Object::~Object() {
     if (!destroyed_) {
         ObjectRegistry::Invalidate(index_);

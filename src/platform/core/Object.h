@@ -40,8 +40,8 @@ class ObjectRegistry {
 class Object {
   public:
     Object();
-    // A copy is a new object: it gets its own slot and id; subclasses copy their data.
-    Object(const Object& other);
+    // An object is its slot and id: it is never copied (clones are built anew).
+    Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 

@@ -2,7 +2,8 @@
 
 // The field visitor: every component and record lists its data fields once, by
 // the names content files use, in `void Fields(FieldVisitor&)`. That one list
-// serves loading from JSON, remapping references when cloning and dumping.
+// serves loading from JSON, cloning (copying the values, then remapping
+// references) and dumping.
 
 #include <concepts>
 #include <cstdint>

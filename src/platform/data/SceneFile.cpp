@@ -828,7 +828,11 @@ ordered DumpObject(const GameObject& object, const GameObject& root) {
     ordered components = ordered::array();
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         Component* component = object.GetComponentAt(i);
-        if (component == t || component->IsDestroyed()) {
+        // A plain transform is the object's pose above; a kind of transform
+        // (an interface rectangle) has fields of its own, written as a file
+        // gives them: a component entry of its class.
+        const bool plainTransform = component == t && &t->type() == &ComponentTypeOf<Transform>();
+        if (plainTransform || component->IsDestroyed()) {
             continue;
         }
         ordered fields = ordered::object();

@@ -26,10 +26,6 @@ class Collider : public Behaviour {
     Vector3 center = Vector3::zero();  // in the object's local space
 
     Collider() = default;
-    // A copy is not in the world until its own object enables it.
-    Collider(const Collider& other)
-        : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
-    Collider& operator=(const Collider&) = delete;
     ~Collider() override;
 
     void Fields(FieldVisitor& visitor) override;
@@ -40,6 +36,7 @@ class Collider : public Behaviour {
   private:
     friend class CollisionWorld;
     // The collider's entry in the collision world while it is in it (opaque).
+    // Not in Fields: a clone is not in the world until its own object enables it.
     void* worldHandle_ = nullptr;
 };
 

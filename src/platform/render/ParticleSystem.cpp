@@ -15,25 +15,6 @@ ParticleSystem::ParticleSystem() {
     material_.mainTexture = "builtin/soft";
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Behaviour(other),
-      playOnAwake(other.playOnAwake),
-      looping(other.looping),
-      duration(other.duration),
-      startLifetime(other.startLifetime),
-      startSpeed(other.startSpeed),
-      startSize(other.startSize),
-      startColor(other.startColor),
-      startRotation(other.startRotation),
-      emissionRate(other.emissionRate),
-      maxParticles(other.maxParticles),
-      gravityModifier(other.gravityModifier),
-      shapeAngle(other.shapeAngle),
-      shapeRadius(other.shapeRadius),
-      endSizeFactor(other.endSizeFactor),
-      endColorFactor(other.endColorFactor),
-      material_(other.material_) {}
-
 void ParticleSystem::Fields(FieldVisitor& visitor) {
     Behaviour::Fields(visitor);
     visitor.Field("playOnAwake", playOnAwake);

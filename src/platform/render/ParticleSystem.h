@@ -21,7 +21,6 @@ class ParticleSystem : public Behaviour {
     ENGINE_COMPONENT(ParticleSystem)
   public:
     ParticleSystem();
-    ParticleSystem(const ParticleSystem& other);
 
     bool playOnAwake = true;
     bool looping = true;

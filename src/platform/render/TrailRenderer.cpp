@@ -12,17 +12,6 @@ TrailRenderer::TrailRenderer() {
     material_.shader = ShaderKind::Additive;
 }
 
-TrailRenderer::TrailRenderer(const TrailRenderer& other)
-    : Behaviour(other),
-      time(other.time),
-      startWidth(other.startWidth),
-      endWidth(other.endWidth),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      minVertexDistance(other.minVertexDistance),
-      emitting(other.emitting),
-      material_(other.material_) {}
-
 void TrailRenderer::Fields(FieldVisitor& visitor) {
     Behaviour::Fields(visitor);
     visitor.Field("time", time);

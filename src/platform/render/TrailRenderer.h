@@ -16,7 +16,6 @@ class TrailRenderer : public Behaviour {
     ENGINE_COMPONENT(TrailRenderer)
   public:
     TrailRenderer();
-    TrailRenderer(const TrailRenderer& other);
 
     float time = 0.5f;
     float startWidth = 0.2f;

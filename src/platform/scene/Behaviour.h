@@ -18,7 +18,6 @@ namespace engine {
 class Behaviour : public Component {
   public:
     Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -55,7 +54,7 @@ class Behaviour : public Component {
     friend class RoutineScheduler;
 
     bool enabled_ = true;
-    // Lifecycle bookkeeping, owned by the world; a copy starts fresh.
+    // Lifecycle bookkeeping, owned by the world; not in Fields, so a clone starts fresh.
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

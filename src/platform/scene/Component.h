@@ -12,14 +12,16 @@ class Transform;
 class Collider;
 struct ComponentType;
 
-// Part of one game object. Components are cloned with their copy constructor
-// (a copy belongs to no object until the clone attaches it), then their
-// reference fields are remapped through Fields; so every component type must be
-// copy-constructible, and runtime-only members must copy as empty.
+// Part of one game object. Components are never copied: a clone is a default
+// component of the same type given the source's fields through Fields, then
+// its references into the cloned hierarchy are remapped. So whatever a clone
+// must carry is in the field list, and members outside it (caches, handles,
+// subscriptions) start as a fresh component has them.
 class Component : public Object {
   public:
     Component() = default;
-    Component(const Component& other) : Object(other) {}
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }

@@ -14,12 +14,12 @@ class Component;
 class Behaviour;
 
 // What the engine knows of a component class: the name content files use, how
-// to make a default one and a copy, and its execution order (lower runs first;
-// objects' order in the scene breaks ties).
+// to make a default one and its execution order (lower runs first; objects'
+// order in the scene breaks ties). A clone is a default one given the
+// source's fields (see FieldCopy.h).
 struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
-    std::function<std::unique_ptr<Component>(const Component&)> clone;
     int executionOrder = 0;
     bool isBehaviour = false;
     // Engine behaviours that enter an engine system when enabled (colliders
@@ -53,13 +53,7 @@ ComponentType& ComponentTypeOf() {
         ComponentType t;
         t.name = typeid(T).name();
         if constexpr (!std::is_abstract_v<T>) {
-            static_assert(std::is_copy_constructible_v<T>,
-                          "components are cloned by copy: make the type copy-constructible "
-                          "(members that must not be shared copy as empty)");
             t.create = [] { return std::unique_ptr<Component>(new T()); };
-            t.clone = [](const Component& source) {
-                return std::unique_ptr<Component>(new T(static_cast<const T&>(source)));
-            };
         }
         t.isBehaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (HasExecutionOrder<T>) {

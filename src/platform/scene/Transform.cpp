@@ -11,12 +11,6 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Transform)
 
-Transform::Transform(const Transform& other)
-    : Component(other),
-      localPosition_(other.localPosition_),
-      localRotation_(other.localRotation_),
-      localScale_(other.localScale_) {}
-
 Transform::~Transform() = default;
 
 // ---- hierarchy ----
@@ -186,6 +180,14 @@ void Transform::SetLocalPositionAndRotation(const Vector3& position, const Quate
     localPosition_ = position;
     localRotation_ = rotation.normalized();
     Invalidate();
+}
+
+void Transform::CopyLocalPose(const Transform& source) {
+    // A fresh clone has no children yet and its world values are still to be
+    // derived, so there is nothing to invalidate.
+    localPosition_ = source.localPosition_;
+    localRotation_ = source.localRotation_;
+    localScale_ = source.localScale_;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {

@@ -21,7 +21,6 @@ class Transform : public Component {
     ENGINE_COMPONENT(Transform)
   public:
     Transform() = default;
-    Transform(const Transform& other);
     ~Transform() override;
 
     // Hierarchy.
@@ -53,6 +52,11 @@ class Transform : public Component {
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& euler) { SetLocalRotation(Quaternion::Euler(euler)); }
     void SetLocalPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    // Gives a clone the source's local pose. The pose is not in Fields because
+    // content gives it on the object ("position", "rotation", "scale"), not in
+    // a component entry; the hierarchy is rebuilt by the clone itself, and
+    // world values are derived. Subclasses add what gives the pose its meaning.
+    virtual void CopyLocalPose(const Transform& source);
 
     // World pose.
     Vector3 position() const;

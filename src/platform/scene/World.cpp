@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
+#include "platform/data/FieldCopy.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -698,8 +699,8 @@ void World::UnloadSceneObjects(Scene& scene) {
 
 namespace {
 
-// After a copy, references that pointed into the source hierarchy are pointed
-// at the clone's counterparts; all others stay.
+// After the fields are copied, references that pointed into the source
+// hierarchy are pointed at the clone's counterparts; all others stay.
 class RemapVisitor final : public FieldVisitor {
   public:
     explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
@@ -739,23 +740,17 @@ class RemapVisitor final : public FieldVisitor {
 GameObject* World::CloneNode(const GameObject& source,
                              std::unordered_map<const Object*, Object*>& map,
                              std::vector<Component*>& cloned) {
-    const ComponentType& transformType = source.transform_->type();
-    GameObject* copy = NewObject(source.name_, &transformType);
+    // Every component, the transform included, is made fresh and given the
+    // source's fields: the field list is the one place that says what a clone
+    // carries.
+    GameObject* copy = NewObject(source.name_, &source.transform_->type());
     copy->tag_ = source.tag_;
     copy->layer_ = source.layer_;
     copy->activeSelf_ = source.activeSelf_;
     Transform* t = copy->transform_;
-    if (&transformType != &ComponentTypeOf<Transform>()) {
-        // Subclasses of Transform (interface rectangles) carry data of their own.
-        auto replacement = transformType.clone(*source.transform_);
-        replacement->gameObject_ = copy;
-        copy->components_[0] = std::move(replacement);
-        copy->transform_ = t = static_cast<Transform*>(copy->components_[0].get());
-        cloned.push_back(t);
-    }
-    t->localPosition_ = source.transform_->localPosition_;
-    t->localRotation_ = source.transform_->localRotation_;
-    t->localScale_ = source.transform_->localScale_;
+    CopyFields(*source.transform_, *t);
+    t->CopyLocalPose(*source.transform_);
+    cloned.push_back(t);
     map[&source] = copy;
     map[source.transform_] = t;
     for (std::size_t i = 1; i < source.components_.size(); ++i) {
@@ -763,8 +758,9 @@ GameObject* World::CloneNode(const GameObject& source,
         if (component.IsDestroyed()) {
             continue;
         }
-        std::unique_ptr<Component> c = component.type().clone(component);
+        std::unique_ptr<Component> c = component.type().create();
         c->gameObject_ = copy;
+        CopyFields(component, *c);
         map[&component] = c.get();
         cloned.push_back(c.get());
         copy->components_.push_back(std::move(c));

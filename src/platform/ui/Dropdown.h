@@ -23,16 +23,6 @@ class Dropdown : public Selectable {
     ENGINE_COMPONENT(Dropdown)
   public:
     Dropdown() = default;
-    Dropdown(const Dropdown& other)
-        : Selectable(other),
-          options(other.options),
-          captionText(other.captionText),
-          itemHeight(other.itemHeight),
-          listHeight(other.listHeight),
-          itemFontSize(other.itemFontSize),
-          listColor(other.listColor),
-          itemColor(other.itemColor),
-          value_(other.value_) {}
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
     void OnDisable() override;

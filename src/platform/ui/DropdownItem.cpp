@@ -7,6 +7,12 @@ namespace engine::ui {
 
 ENGINE_REGISTER_COMPONENT(DropdownItem)
 
+void DropdownItem::Fields(FieldVisitor& visitor) {
+    Behaviour::Fields(visitor);
+    visitor.Field("owner", owner);
+    visitor.Field("index", index);
+}
+
 void DropdownItem::OnPointerClick(const PointerEventData&) {
     if (Dropdown* dropdown = owner.get()) {
         if (index < 0) {

@@ -15,6 +15,9 @@ class DropdownItem : public Behaviour, public PointerHandler {
   public:
     Ref<Dropdown> owner;
     int index = -1;
+
+    // Listed so that a clone of an open list still answers its dropdown.
+    void Fields(FieldVisitor& visitor) override;
     void OnPointerClick(const PointerEventData&) override;
 };
 

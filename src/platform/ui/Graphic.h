@@ -30,8 +30,6 @@ class Graphic : public Behaviour {
 
   protected:
     Graphic() = default;
-    Graphic(const Graphic& other)
-        : Behaviour(other), color(other.color), raycastTarget(other.raycastTarget) {}
     // The colour to draw with: colour × tint × group alpha, packed.
     std::uint32_t DrawColor(float alpha) const;
 

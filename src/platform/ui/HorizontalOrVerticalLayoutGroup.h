@@ -26,7 +26,6 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   protected:
     HorizontalOrVerticalLayoutGroup() = default;
-    HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
     void ComputeAlong(int axis, const std::vector<RectTransform*>& children, Vector2 area,
                       std::vector<Rect>& out) const;
 

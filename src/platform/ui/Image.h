@@ -18,7 +18,6 @@ class Image : public Graphic {
     ENGINE_COMPONENT(Image)
   public:
     Image() = default;
-    Image(const Image& other) = default;
     void Fields(FieldVisitor& visitor) override;
 
     // Asset path of the PNG; empty for a plain colour.

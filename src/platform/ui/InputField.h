@@ -20,15 +20,6 @@ class InputField : public Selectable {
     ENGINE_COMPONENT(InputField)
   public:
     InputField() = default;
-    InputField(const InputField& other)
-        : Selectable(other),
-          textComponent(other.textComponent),
-          placeholder(other.placeholder),
-          characterLimit(other.characterLimit),
-          contentType(other.contentType),
-          asteriskChar(other.asteriskChar),
-          caretWidth(other.caretWidth),
-          text_(other.text_) {}
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -36,7 +36,6 @@ class LayoutGroup : public Behaviour {
 
   protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup&) = default;
     // Positions (from the padded area's top-left, y downwards) and sizes of
     // the children, given the padded area's size.
     virtual void Compute(const std::vector<RectTransform*>& children, Vector2 area,

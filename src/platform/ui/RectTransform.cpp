@@ -20,19 +20,6 @@ Rect Rect::Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-RectTransform::RectTransform(const RectTransform& other)
-    : Transform(other),
-      anchorMin(other.anchorMin),
-      anchorMax(other.anchorMax),
-      pivot(other.pivot),
-      anchoredPosition_(other.anchoredPosition_),
-      sizeDelta_(other.sizeDelta_),
-      rect_(other.rect_),
-      worldRect_(other.worldRect_),
-      worldScale_(other.worldScale_),
-      screenPivot_(other.screenPivot_),
-      writtenLocal_(other.writtenLocal_) {}
-
 void RectTransform::Fields(FieldVisitor& visitor) {
     Transform::Fields(visitor);
     visitor.Field("anchorMin", anchorMin);
@@ -40,6 +27,13 @@ void RectTransform::Fields(FieldVisitor& visitor) {
     visitor.Field("pivot", pivot);
     visitor.Field("anchoredPosition", anchoredPosition_);
     visitor.Field("sizeDelta", sizeDelta_);
+}
+
+void RectTransform::CopyLocalPose(const Transform& source) {
+    Transform::CopyLocalPose(source);
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&source)) {
+        writtenLocal_ = rect->writtenLocal_;
+    }
 }
 
 const RectTransform* RectTransform::ParentRect() const {

@@ -39,10 +39,12 @@ struct Rect {
 class RectTransform : public Transform {
     ENGINE_COMPONENT(RectTransform)
   public:
-    RectTransform() = default;
-    RectTransform(const RectTransform& other);
-
     void Fields(FieldVisitor& visitor) override;
+    // Also takes the local position the source's layout last wrote, so that a
+    // clone's local position means what the source's did (its own, or one set
+    // from outside and still to be adopted). Layout results are not copied: a
+    // clone has not been laid out yet.
+    void CopyLocalPose(const Transform& source) override;
 
     Vector2 anchorMin = {0.5f, 0.5f};
     Vector2 anchorMax = {0.5f, 0.5f};

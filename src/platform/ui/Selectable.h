@@ -54,13 +54,6 @@ class Selectable : public Behaviour, public PointerHandler {
 
   protected:
     Selectable() = default;
-    Selectable(const Selectable& other)
-        : Behaviour(other),
-          PointerHandler(other),
-          interactable(other.interactable),
-          transition(other.transition),
-          colors(other.colors),
-          targetGraphic(other.targetGraphic) {}
     void ApplyTint();
 
   private:

@@ -18,15 +18,6 @@ class Slider : public Selectable {
     ENGINE_COMPONENT(Slider)
   public:
     Slider() = default;
-    Slider(const Slider& other)
-        : Selectable(other),
-          fillRect(other.fillRect),
-          handleRect(other.handleRect),
-          direction(other.direction),
-          minValue(other.minValue),
-          maxValue(other.maxValue),
-          wholeNumbers(other.wholeNumbers),
-          value_(other.value_) {}
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
 

@@ -70,16 +70,6 @@ Text::Text() {
     color = Color(0.1f, 0.1f, 0.1f, 1.0f);
 }
 
-Text::Text(const Text& other)
-    : Graphic(other),
-      text(other.text),
-      font(other.font),
-      fontSize(other.fontSize),
-      alignment(other.alignment),
-      horizontalOverflow(other.horizontalOverflow),
-      verticalOverflow(other.verticalOverflow),
-      lineSpacing(other.lineSpacing) {}
-
 void Text::Fields(FieldVisitor& visitor) {
     Graphic::Fields(visitor);
     visitor.Field("text", text);

@@ -21,7 +21,6 @@ class Text : public Graphic {
     ENGINE_COMPONENT(Text)
   public:
     Text();
-    Text(const Text& other);
     void Fields(FieldVisitor& visitor) override;
 
     std::string text;

@@ -16,8 +16,6 @@ class Toggle : public Selectable {
     ENGINE_COMPONENT(Toggle)
   public:
     Toggle() = default;
-    Toggle(const Toggle& other)
-        : Selectable(other), graphic(other.graphic), group(other.group), isOn_(other.isOn_) {}
     void Fields(FieldVisitor& visitor) override;
     void OnEnable() override;
     void OnDisable() override;

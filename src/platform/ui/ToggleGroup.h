@@ -14,8 +14,6 @@ class ToggleGroup : public Behaviour {
     ENGINE_COMPONENT(ToggleGroup)
   public:
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& other)
-        : Behaviour(other), allowSwitchOff(other.allowSwitchOff) {}
     void Fields(FieldVisitor& visitor) override;
 
     bool allowSwitchOff = false;

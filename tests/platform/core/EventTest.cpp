@@ -236,7 +236,7 @@ TEST(Event, SubscriptionRemovesItsHandlerWhenResetReassignedOrDestroyed) {
 }
 
 TEST(Event, CopiedSubscriptionIsEmptyAndLeavesTheOriginalAlone) {
-    // As a component with a subscription is cloned: by its copy constructor.
+    // As a record holding a subscription is copied.
     struct Listener {
         Subscription subscription;
     };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/math/MathTestUtil.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +25,22 @@ using enginetest::Probe;
 using mathtest::Near;
 
 namespace {
+
+// Lists its second field only while a flag it does not list is set: a field
+// list a clone cannot follow, since the clone starts with the flag unset.
+class Moody : public engine::Component {
+    ENGINE_COMPONENT(Moody)
+  public:
+    bool talkative = false;
+    int first = 0;
+    int second = 0;
+    void Fields(engine::FieldVisitor& v) override {
+        v.Field("first", first);
+        if (talkative) {
+            v.Field("second", second);
+        }
+    }
+};
 
 class Cloning : public enginetest::EngineFixture {
   protected:
@@ -179,6 +196,27 @@ TEST_F(Cloning, ATemplateChangeReachesEveryLaterCloneOnly) {
     ASSERT_NE(third, nullptr);
     EXPECT_NE(third, tower->GetComponent<Gun>());
     EXPECT_EQ(third->self.get(), third->gameObject());
+}
+
+// A programmer error: stops a debug build, and is logged naming the type in
+// a release build, where the clone keeps what was copied before the lists
+// parted.
+using CloningDeathTest = Cloning;
+TEST_F(CloningDeathTest, AFieldListThatDependsOnUnlistedStateIsCaught) {
+    GameObject* source = GameObject::Create("Moody");
+    auto* moody = source->AddComponent<Moody>();
+    moody->talkative = true;
+    moody->first = 1;
+    moody->second = 2;
+#ifdef NDEBUG
+    engine::LogCapture log;
+    GameObject* clone = engine::Instantiate(*source);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Cloning " + moody->type().name));
+    EXPECT_EQ(clone->GetComponent<Moody>()->first, 1);
+    EXPECT_EQ(clone->GetComponent<Moody>()->second, 0);
+#else
+    EXPECT_DEATH(engine::Instantiate(*source), "must walk as its source's did");
+#endif
 }
 
 TEST_F(Cloning, FindObjectsOfTypeSeesActiveObjectsAndFollowsInheritance) {

@@ -21,11 +21,8 @@ class Probe : public engine::Behaviour {
   public:
     using Hook = std::function<void(Probe&, std::string_view callback)>;
 
-    Probe() = default;
-    // A clone records under its own object's name and has no hook.
-    Probe(const Probe& other) : Behaviour(other), label(other.label) {}
-
     std::string label;
+    // Not in Fields: a clone has no hook.
     Hook hook;
 
     void Fields(engine::FieldVisitor& v) override {

@@ -115,5 +115,35 @@ TEST_F(RectLayout, LocalPositionAndOffsetsSetFromCodeMoveTheRectangle) {
     ExpectRect(box->worldRect(), 40, 40, 20, 20);
 }
 
+// A clone of a laid-out element keeps its place relative to its anchors under
+// a parent of another size; its local position (what the first layout wrote)
+// is not taken for one set from outside. One moved from outside and not yet
+// laid out moves its clone the same way.
+TEST_F(RectLayout, ACloneUnderAnotherParentKeepsItsAnchoredPosition) {
+    engine::Screen::SetSize(800, 600);
+    RectTransform* canvas = NewCanvas("Canvas");
+    RectTransform* small =
+        Pinned(NewRect("Small", canvas), {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, 0}, {200, 100});
+    RectTransform* large =
+        Pinned(NewRect("Large", canvas), {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 0}, {400, 300});
+    RectTransform* item = Pinned(NewRect("Item", small), {0, 0}, {0, 0}, {10, 20}, {50, 50});
+    Layout();
+    ExpectRect(item->worldRect(), 110, 270, 50, 50);
+
+    auto* copy =
+        static_cast<RectTransform*>(engine::Instantiate(*item->gameObject(), large)->transform());
+    Layout();
+    EXPECT_NEAR(copy->anchoredPosition().x, 10, 1e-3f);
+    EXPECT_NEAR(copy->anchoredPosition().y, 20, 1e-3f);
+    ExpectRect(copy->worldRect(), 360, 170, 50, 50);
+
+    item->SetLocalPosition({0, 0, 0});  // the middle of Small, adopted at the next layout
+    auto* moved =
+        static_cast<RectTransform*>(engine::Instantiate(*item->gameObject(), small)->transform());
+    Layout();
+    ExpectRect(item->worldRect(), 200, 300, 50, 50);
+    ExpectRect(moved->worldRect(), 200, 300, 50, 50);
+}
+
 }  // namespace
 }  // namespace uitest
