@@ -13,6 +13,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/input/InputFeed.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
@@ -83,6 +84,16 @@ class EngineFixture : public ::testing::Test {
         for (int i = 0; i < count; ++i) {
             engine::Engine::Step(seconds);
         }
+    }
+
+    // A left click at the screen point (pixels from the bottom-left): the
+    // button goes down in one frame and up in the next.
+    static void Click(engine::Vector2 at) {
+        engine::InputFeed::MoveMouse(at);
+        engine::InputFeed::PressMouse(0);
+        Frame();
+        engine::InputFeed::ReleaseMouse(0);
+        Frame();
     }
 
     engine::Scene* scene_ = nullptr;

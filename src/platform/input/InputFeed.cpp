@@ -30,6 +30,15 @@ bool KnownButton(int button) {
 
 }  // namespace
 
+void InputFeed::Feed(Input::RawEvent::Kind kind, int code, Vector2 position, std::string text) {
+    Input::RawEvent event;
+    event.kind = kind;
+    event.code = code;
+    event.position = position;
+    event.text = std::move(text);
+    Input::Enqueue(std::move(event));
+}
+
 void InputFeed::PressKey(std::string_view name) {
     if (std::optional<KeyCode> key = KnownKey(name)) {
         PressKey(*key);
@@ -43,88 +52,51 @@ void InputFeed::ReleaseKey(std::string_view name) {
 }
 
 void InputFeed::PressKey(KeyCode key) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::KeyPress;
-    event.code = static_cast<int>(key);
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::KeyPress, static_cast<int>(key));
 }
 
 void InputFeed::ReleaseKey(KeyCode key) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::KeyRelease;
-    event.code = static_cast<int>(key);
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::KeyRelease, static_cast<int>(key));
 }
 
 void InputFeed::MoveMouse(Vector2 position) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::MouseMove;
-    event.position = position;
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::MouseMove, 0, position);
 }
 
 void InputFeed::PressMouse(int button) {
-    if (!KnownButton(button)) {
-        return;
+    if (KnownButton(button)) {
+        Feed(Input::RawEvent::Kind::MousePress, button);
     }
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::MousePress;
-    event.code = button;
-    Input::Enqueue(std::move(event));
 }
 
 void InputFeed::ReleaseMouse(int button) {
-    if (!KnownButton(button)) {
-        return;
+    if (KnownButton(button)) {
+        Feed(Input::RawEvent::Kind::MouseRelease, button);
     }
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::MouseRelease;
-    event.code = button;
-    Input::Enqueue(std::move(event));
 }
 
 void InputFeed::Scroll(Vector2 delta) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::Scroll;
-    event.position = delta;
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::Scroll, 0, delta);
 }
 
 void InputFeed::TouchDown(int fingerId, Vector2 position) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::TouchDown;
-    event.code = fingerId;
-    event.position = position;
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::TouchDown, fingerId, position);
 }
 
 void InputFeed::TouchMove(int fingerId, Vector2 position) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::TouchMove;
-    event.code = fingerId;
-    event.position = position;
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::TouchMove, fingerId, position);
 }
 
 void InputFeed::TouchUp(int fingerId) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::TouchUp;
-    event.code = fingerId;
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::TouchUp, fingerId);
 }
 
 void InputFeed::TouchCancel(int fingerId) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::TouchCancel;
-    event.code = fingerId;
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::TouchCancel, fingerId);
 }
 
 void InputFeed::TypeText(std::string text) {
-    Input::RawEvent event;
-    event.kind = Input::RawEvent::Kind::Text;
-    event.text = std::move(text);
-    Input::Enqueue(std::move(event));
+    Feed(Input::RawEvent::Kind::Text, 0, Vector2{0.0f, 0.0f}, std::move(text));
 }
 
 }  // namespace engine

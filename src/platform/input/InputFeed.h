@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/input/Input.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Vector2.h"
 
@@ -37,6 +38,12 @@ class InputFeed {
     static void TouchCancel(int fingerId);
 
     static void TypeText(std::string text);
+
+  private:
+    // Every event is queued here: `code` is the key code, mouse button or
+    // finger id, `position` the pointer's place or the scroll amount.
+    static void Feed(Input::RawEvent::Kind kind, int code, Vector2 position = Vector2{0.0f, 0.0f},
+                     std::string text = {});
 };
 
 }  // namespace engine

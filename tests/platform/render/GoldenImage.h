@@ -6,10 +6,13 @@
 // the expected one and a difference image to golden-out/ in the working
 // folder (the build tree). RAMPART_UPDATE_GOLDEN=1 rewrites the goldens.
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "support/EngineFixture.h"
 
 namespace rendertest {
 
@@ -18,5 +21,29 @@ engine::Renderer* SharedRenderer(std::string& reason);
 
 // Empty when the picture matches the golden of that name; otherwise what differs.
 std::string CompareWithGolden(const engine::Image& actual, const std::string& name);
+
+// A fresh engine and the shared renderer with no overlay provider, before and
+// after the test (a provider usually points into the test's own frame); the
+// test is skipped when no GL context can be made.
+class GoldenFixture : public enginetest::EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        std::string reason;
+        renderer_ = SharedRenderer(reason);
+        if (renderer_ == nullptr) {
+            GTEST_SKIP() << "no GL context: " << reason;
+        }
+        renderer_->SetOverlayProvider(nullptr);
+    }
+    void TearDown() override {
+        if (renderer_ != nullptr) {
+            renderer_->SetOverlayProvider(nullptr);
+        }
+        EngineFixture::TearDown();
+    }
+
+    engine::Renderer* renderer_ = nullptr;
+};
 
 }  // namespace rendertest

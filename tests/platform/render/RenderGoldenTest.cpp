@@ -11,7 +11,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrailRenderer.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
@@ -22,18 +21,8 @@ using engine::Vector3;
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class RenderGolden : public enginetest::EngineFixture {
+class RenderGolden : public rendertest::GoldenFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        std::string reason;
-        renderer_ = rendertest::SharedRenderer(reason);
-        if (renderer_ == nullptr) {
-            GTEST_SKIP() << "no GL context: " << reason;
-        }
-        renderer_->SetOverlayProvider(nullptr);
-    }
-
     void UseGameAssets() { engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR); }
 
     static GameObject* MakeCamera(Vector3 position, Vector3 euler) {
@@ -67,8 +56,6 @@ class RenderGolden : public enginetest::EngineFixture {
         renderer_->Render(kWidth, kHeight);
         return renderer_->ReadPixels();
     }
-
-    engine::Renderer* renderer_ = nullptr;
 };
 
 TEST_F(RenderGolden, PrimitivesAndMaterials) {

@@ -8,29 +8,15 @@
 #include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
-class UiGolden : public enginetest::EngineFixture {
+class UiGolden : public rendertest::GoldenFixture {
   protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        std::string reason;
-        renderer_ = rendertest::SharedRenderer(reason);
-        if (renderer_ == nullptr) {
-            GTEST_SKIP() << "no GL context: " << reason;
-        }
-    }
     void TearDown() override {
-        if (renderer_ != nullptr) {
-            renderer_->SetOverlayProvider(nullptr);
-        }
         engine::ui::UiSystem::Reset();
-        EngineFixture::TearDown();
+        GoldenFixture::TearDown();
     }
-
-    engine::Renderer* renderer_ = nullptr;
 };
 
 }  // namespace

@@ -50,14 +50,6 @@ class EventRouting : public UiFixture {
         return rt;
     }
 
-    static void Click(Vector2 at) {
-        InputFeed::MoveMouse(at);
-        InputFeed::PressMouse(0);
-        Frame();
-        InputFeed::ReleaseMouse(0);
-        Frame();
-    }
-
     RectTransform* canvas_ = nullptr;
     std::vector<engine::Subscription> subs_;
 };

@@ -28,13 +28,6 @@ class Widgets : public UiFixture {
         rt->gameObject()->AddComponent<Image>();
         return rt;
     }
-    static void Click(Vector2 at) {
-        InputFeed::MoveMouse(at);
-        InputFeed::PressMouse(0);
-        Frame();
-        InputFeed::ReleaseMouse(0);
-        Frame();
-    }
     RectTransform* canvas_ = nullptr;
 };
 

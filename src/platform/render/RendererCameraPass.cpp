@@ -1,0 +1,136 @@
+#include <algorithm>
+#include <vector>
+
+#include "platform/mesh/Mesh.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RendererImpl.h"
+
+namespace engine {
+
+void Renderer::Impl::SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition) {
+    const RenderSettings& settings = RenderSettings::Current();
+    glUniform3f(p["uCameraPosition"], cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    glUniform4f(p["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
+    glUniform3f(p["uFogColor"], settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform1i(p["uTexture"], 0);
+}
+
+void Renderer::Impl::DrawCamera(Camera& camera) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (camera.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const Vector3 eye = camera.transform()->position();
+    Matrix4x4 view = Matrix4x4::View(eye, camera.transform()->rotation());
+    Matrix4x4 projection =
+        Matrix4x4::Perspective(camera.fieldOfView, static_cast<float>(width) / height,
+                               camera.nearClipPlane, camera.farClipPlane);
+    Matrix4x4 viewProjection = projection * view;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // see Matrix4x4::Perspective
+    glDisable(GL_BLEND);
+
+    glUseProgram(mesh.id);
+    glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, viewProjection.values);
+    glUniformMatrix4fv(mesh["uLightViewProjection"], 1, GL_FALSE, lightViewProjection.values);
+    SetSceneUniforms(mesh, eye);
+    glUniform1i(mesh["uShadowMap"], 1);
+    glUniform1i(mesh["uShadowsOn"], shadowsOn ? 1 : 0);
+    Light* light = Light::main();
+    Vector3 lightDirection = light != nullptr ? light->transform()->forward() : Vector3::down();
+    Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
+    glUniform3f(mesh["uLightDirection"], lightDirection.x, lightDirection.y, lightDirection.z);
+    glUniform3f(mesh["uLightColor"], lightColor.r, lightColor.g, lightColor.b);
+    glUniform1f(mesh["uShadowStrength"], light != nullptr ? light->shadowStrength : 0);
+    const Color& ambient = RenderSettings::Current().ambientLight;
+    glUniform3f(mesh["uAmbient"], ambient.r, ambient.g, ambient.b);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto draw = [&](const MeshBatchKey& key, std::size_t offset, std::size_t count) {
+        const GpuMesh& gpu = Upload(*key.mesh);
+        auto shader = static_cast<ShaderKind>(key.shader);
+        glUniform1i(mesh["uLit"],
+                    shader == ShaderKind::Lit || shader == ShaderKind::Transparent ? 1 : 0);
+        glUniform1i(mesh["uReceiveShadows"], key.receiveShadows ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, key.texture);
+        BindInstances(gpu, offset);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(count);
+        stats.triangles += gpu.triangles * static_cast<int>(count);
+    };
+    for (const MeshBatch& batch : drawList.opaque) {
+        draw(batch.key, batch.offset, batch.instances.size());
+        // A CPU renderer transforms and bins triangles on this thread and
+        // rasterises them on its workers only once the commands are flushed:
+        // flushing after each batch lets the workers fill in one batch while
+        // this thread bins the next, instead of idling until the frame ends.
+        glFlush();
+    }
+
+    // Transparent meshes, farthest first, without writing depth.
+    std::vector<const TransparentMesh*> sorted;
+    for (const TransparentMesh& item : drawList.transparent) {
+        sorted.push_back(&item);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto* a, const auto* b) {
+        return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+    });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const TransparentMesh* item : sorted) {
+        bool additive = static_cast<ShaderKind>(item->key.shader) == ShaderKind::Additive;
+        // Colour blends; the picture's alpha stays opaque.
+        glBlendFuncSeparate(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                            GL_ONE);
+        draw(item->key, item->offset, 1);
+    }
+    DrawRibbons(camera, viewProjection);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    ++stats.cameras;
+}
+
+void Renderer::Impl::DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection) {
+    BuildRibbons(camera, textureLookup, ribbons);
+    if (ribbons.runs.empty()) {
+        return;
+    }
+    const Vector3 eye = camera.transform()->position();
+    glUseProgram(ribbon.id);
+    glUniformMatrix4fv(ribbon["uViewProjection"], 1, GL_FALSE, viewProjection.values);
+    SetSceneUniforms(ribbon, eye);
+    glBindVertexArray(ribbonVao);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(ribbons.vertices.size() * sizeof(RibbonVertex)),
+                 ribbons.vertices.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    for (const RibbonRun& run : ribbons.runs) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, run.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA, GL_ZERO,
+                            GL_ONE);
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++stats.drawCalls;
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "platform/render/RendererGl.h"
+
+#include "platform/render/ShaderSources.h"
+
+namespace engine::gl {
+
+namespace {
+
+Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what) {
+    GLuint shader = glCreateShader(kind);
+    const char* parts[2] = {shaders::Prelude(), body};
+    glShaderSource(shader, 2, parts, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        return Result<GLuint>::Fail(log, std::string("shader ") + what);
+    }
+    return shader;
+}
+
+}  // namespace
+
+Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what) {
+    auto vs = CompileShader(GL_VERTEX_SHADER, vertex, what);
+    if (!vs.ok()) {
+        return vs.error();
+    }
+    auto fs = CompileShader(GL_FRAGMENT_SHADER, fragment, what);
+    if (!fs.ok()) {
+        glDeleteShader(vs.value());
+        return fs.error();
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs.value());
+    glAttachShader(program, fs.value());
+    glLinkProgram(program);
+    glDeleteShader(vs.value());
+    glDeleteShader(fs.value());
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        return Result<GLuint>::Fail(log, std::string("program ") + what);
+    }
+    return program;
+}
+
+GLint Program::operator[](const char* name) {
+    auto it = locations_.find(name);
+    if (it == locations_.end()) {
+        it = locations_.emplace(name, glGetUniformLocation(id, name)).first;
+    }
+    return it->second;
+}
+
+GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool repeat, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return texture;
+}
+
+}  // namespace engine::gl
