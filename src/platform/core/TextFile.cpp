@@ -1,0 +1,90 @@
+#include "platform/core/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string SizeText(std::size_t bytes) {
+    if (bytes % (std::size_t{1} << 20) == 0) {
+        return std::to_string(bytes >> 20) + " MiB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+}  // namespace
+
+Result<std::string> TextFile::Read(const std::string& path, std::size_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return Result<std::string>::Fail(
+            errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno),
+            path);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Result<std::string>::Fail("is a folder, not a file", path);
+    }
+    const bool regular = S_ISREG(info.st_mode);
+    if (regular && static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        return Result<std::string>::Fail("is larger than " + SizeText(maxBytes), path);
+    }
+    // Not blocking on open: a pipe with no writer would otherwise wait for one
+    // without end. Reads block again afterwards, as a writer expects.
+    Descriptor file;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK));
+    if (file.fd < 0) {
+        return Result<std::string>::Fail(std::string("cannot be read: ") + std::strerror(errno),
+                                         path);
+    }
+    if (!regular) {
+        const int flags = ::fcntl(file.fd, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+        }
+    }
+    std::string text;
+    if (regular) {
+        text.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            // A pipe whose writer has not written yet answers "try again".
+            if (errno == EAGAIN) {
+                break;
+            }
+            return Result<std::string>::Fail(std::string("cannot be read: ") + std::strerror(errno),
+                                             path);
+        }
+        if (got == 0) {
+            break;
+        }
+        if (text.size() + static_cast<std::size_t>(got) > maxBytes) {
+            return Result<std::string>::Fail("is larger than " + SizeText(maxBytes), path);
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+}  // namespace engine
