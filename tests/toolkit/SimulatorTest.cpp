@@ -152,7 +152,7 @@ TEST_F(Simulator, BrokenSettingsFileDoesNotLoadAndNamesTheProblem) {
         std::string problem;
     };
     const std::vector<Broken> cases = {
-        {"not JSON", [] { return std::string("{ \"gameConfig\": "); }, "parse error"},
+        {"not JSON", [] { return std::string("{ \"gameConfig\": "); }, "not valid JSON at line 1"},
         {"not an object", [] { return std::string("[1, 2]"); }, "does not hold an object"},
         {"missing member",
          [&] {

@@ -18,6 +18,11 @@ std::string SizeText(std::size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+std::string Failure(const char* what, int error) {
+    return std::string(what) + " (" + (error == ENOENT ? "no such file" : std::strerror(error)) +
+           ")";
+}
+
 // Closes the descriptor on every way out.
 struct Descriptor {
     int fd = -1;
@@ -33,9 +38,7 @@ struct Descriptor {
 Result<std::string> TextFile::Read(const std::string& path, std::size_t maxBytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return Result<std::string>::Fail(
-            errno == ENOENT ? "no such file" : std::string("cannot be read: ") + std::strerror(errno),
-            path);
+        return Result<std::string>::Fail(Failure("cannot open the file", errno), path);
     }
     if (S_ISDIR(info.st_mode)) {
         return Result<std::string>::Fail("is a folder, not a file", path);
@@ -49,8 +52,7 @@ Result<std::string> TextFile::Read(const std::string& path, std::size_t maxBytes
     Descriptor file;
     file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regular ? 0 : O_NONBLOCK));
     if (file.fd < 0) {
-        return Result<std::string>::Fail(std::string("cannot be read: ") + std::strerror(errno),
-                                         path);
+        return Result<std::string>::Fail(Failure("cannot open the file", errno), path);
     }
     if (!regular) {
         const int flags = ::fcntl(file.fd, F_GETFL);
@@ -73,8 +75,7 @@ Result<std::string> TextFile::Read(const std::string& path, std::size_t maxBytes
             if (errno == EAGAIN) {
                 break;
             }
-            return Result<std::string>::Fail(std::string("cannot be read: ") + std::strerror(errno),
-                                             path);
+            return Result<std::string>::Fail(Failure("cannot be read", errno), path);
         }
         if (got == 0) {
             break;

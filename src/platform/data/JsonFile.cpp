@@ -95,9 +95,11 @@ class CheckingSax {
     }
     bool parse_error(std::size_t position, const std::string& token,
                      const nlohmann::detail::exception& error) {
-        // The position is just past the offending token; its start is what
+        // The position is just past the last character read; for a number
+        // out of range the token is the number alone, and its start is what
         // an author looks for.
-        position_ = position > token.size() ? position - token.size() : 0;
+        const std::size_t back = error.id == 406 ? token.size() : 1;
+        position_ = position > back ? position - back : 0;
         // Number overflow (406) is the one failure of valid JSON syntax.
         problem_ = error.id == 406 ? "a number out of range" : "not valid JSON";
         detail_ = Detail(error.what());
@@ -172,7 +174,8 @@ Result<Json> ParseChecked(std::string_view text, const std::string& file,
         *where = sax.where();
     }
     if (!parsed || sax.failed()) {
-        return Result<Json>::Fail(sax.failed() ? sax.Message(text, where == nullptr) : "not valid JSON", file);
+        return Result<Json>::Fail(
+            sax.failed() ? sax.Message(text, where == nullptr) : "not valid JSON", file);
     }
     return document;
 }

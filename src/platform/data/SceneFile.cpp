@@ -583,8 +583,8 @@ GameObject* BuildObject(const json& node, Transform* parent, BuildContext& conte
             name = it->get<std::string>();
         } else {
             Debug::LogWarning(context.file + ": " + placeOfEntry + ": an object's \"name\" is " +
-                              std::string(it->type_name()) + ", not a text; it is named '" +
-                              name + "'");
+                              std::string(it->type_name()) + ", not a text; it is named '" + name +
+                              "'");
         }
     }
     std::string where = parentPath.empty() ? name : parentPath + "/" + name;
