@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
@@ -62,7 +63,8 @@ int RunHeadless(const CommandLine& line) {
     // half-built scene does next says nothing about the scene.
     auto contentFailed = [] {
         if (const engine::ContentFault* fault = engine::ContentFaults::First()) {
-            std::fprintf(stderr, "rampart: %s\n", fault->ToString().c_str());
+            std::fprintf(stderr, "rampart: %s\n",
+                         engine::TextFile::OneLine(fault->ToString()).c_str());
             return true;
         }
         return false;

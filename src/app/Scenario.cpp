@@ -344,7 +344,7 @@ engine::Result<Scenario> ParseScenario(const std::string& text, const std::strin
     auto parsed = engine::JsonFile::Parse(text, file, options, &where);
     if (!parsed.ok()) {
         const std::string action = ActionOf(where);
-        return engine::Result<Scenario>::Fail(parsed.error().message,
+        return engine::Result<Scenario>::Fail(engine::TextFile::OneLine(parsed.error().message),
                                               action.empty() ? file : file + ": " + action);
     }
     const json& doc = parsed.value();
@@ -353,7 +353,7 @@ engine::Result<Scenario> ParseScenario(const std::string& text, const std::strin
     Problem problem = ReadTop(doc, scenario);
     if (!problem.what.empty()) {
         std::string context = problem.where.empty() ? file : file + ": " + problem.where;
-        return engine::Result<Scenario>::Fail(problem.what, context);
+        return engine::Result<Scenario>::Fail(engine::TextFile::OneLine(problem.what), context);
     }
     return scenario;
 }

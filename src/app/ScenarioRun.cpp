@@ -14,6 +14,7 @@
 #include "battle/SpawnManager.h"
 #include "battle/UnitTower.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextFile.h"
 #include "platform/host/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
@@ -326,12 +327,12 @@ int RunScenario(const std::string& scenarioPath, const std::string& reportPath, 
                 std::ostream& err) {
     auto scenario = ReadScenarioFile(scenarioPath);
     if (!scenario.ok()) {
-        err << "rampart: " << scenario.error().ToString() << "\n";
+        err << "rampart: " << engine::TextFile::OneLine(scenario.error().ToString()) << "\n";
         return 2;
     }
     ScenarioOutcome outcome = PlayScenario(scenario.value());
     if (outcome.exitCode != 0) {
-        err << "rampart: " << outcome.error << "\n";
+        err << "rampart: " << engine::TextFile::OneLine(outcome.error) << "\n";
         ResetBattleProcess();
         return outcome.exitCode;
     }

@@ -150,6 +150,7 @@ TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
         {"{ \"scene\": \"S\", \"actions\": [ {}, { \"t\": 1, \"do\": \"spawn\", \"do\": \"pause\" "
          "} ] }",
          "action 1", "duplicate key \"do\""},
+        {"{ \"scene\": \"S\", \"a\\nb\": 1 }", "", "unknown field \"a\\nb\""},
         {deep.c_str(), "", "nested deeper than 1000 levels"},
         {deepAction.c_str(), "", "nested deeper than 1000 levels"},
     };

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Result.h"
 
@@ -20,6 +21,11 @@ class TextFile {
     // read up to the cap: a pipe without a writer reads as empty instead of
     // waiting for one, and an endless device stops at the cap.
     static Result<std::string> Read(const std::string& path, std::size_t maxBytes = kMaxBytes);
+
+    // The text fit for a one-line message: line breaks, tabs and other
+    // control characters written as \n, \t and \xNN. Names quoted from a
+    // file (keys, scene and tower names) may hold any of them.
+    static std::string OneLine(std::string_view text);
 };
 
 }  // namespace engine
