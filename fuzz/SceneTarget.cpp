@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -47,11 +48,19 @@ std::string CheckLog(const engine::LogCapture& log, const std::string& file) {
 
 std::string CheckSceneFile(std::string_view input) {
     static const std::string file = InputFile("scene");
-    static const bool quiet = (engine::Debug::SetEcho(false), true);
-    (void)quiet;
+    // Templates an input refers to stay loaded from one input to the next,
+    // as they do in the game: loading the shipped towers again for every
+    // input would cost seconds each. Everything an input builds goes.
+    static const bool ready = [] {
+        engine::Debug::SetEcho(false);
+        engine::Engine::Reset();
+        engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+        // Frees the kept templates before the leak check at exit.
+        std::atexit([] { engine::Engine::Reset(); });
+        return true;
+    }();
+    (void)ready;
     WriteInput(file, input);
-    engine::Engine::Reset();
-    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
     std::string broken;
     engine::LogCapture log;
     {
@@ -67,10 +76,15 @@ std::string CheckSceneFile(std::string_view input) {
         }
         engine::World::UnloadSceneObjects(scene);
     }
-    if (auto root = engine::SceneFile::LoadTemplate(file); !root.ok() && broken.empty()) {
-        broken = CheckFailureLine(root.error().ToString(), file, "template");
-    } else if (root.ok() && broken.empty() && DepthBelow(*root.value()) > 256) {
-        broken = "template: a hierarchy deeper than 256 objects was built";
+    if (auto root = engine::SceneFile::LoadTemplate(file); !root.ok()) {
+        if (broken.empty()) {
+            broken = CheckFailureLine(root.error().ToString(), file, "template");
+        }
+    } else {
+        if (broken.empty() && DepthBelow(*root.value()) > 256) {
+            broken = "template: a hierarchy deeper than 256 objects was built";
+        }
+        engine::DestroyImmediate(root.value());
     }
     if (auto index = engine::SceneFile::LoadIndex(file); !index.ok() && broken.empty()) {
         broken = CheckFailureLine(index.error().ToString(), file, "scene index");
@@ -78,7 +92,6 @@ std::string CheckSceneFile(std::string_view input) {
     if (broken.empty()) {
         broken = CheckLog(log, file);
     }
-    engine::Engine::Reset();
     return broken;
 }
 

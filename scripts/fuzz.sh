@@ -46,7 +46,8 @@ for target in scenario scene data; do
   echo "fuzz: $target for ${seconds} s"
   # Inputs up to 64 KiB: the readers' limits (nesting, list lengths) are
   # reached well below that; larger seeds are read whole once.
-  if ! "$out/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+      -dict=fuzz/json.dict \
       -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$out/crashes/$target/" \
       "$out/corpus/$target" "$out/seeds/$target" > "$out/$target.log" 2>&1; then
