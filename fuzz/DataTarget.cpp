@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 
 #include "FuzzCheck.h"
@@ -19,7 +20,12 @@ void OpenScratchDatabase() {
         engine::Debug::SetEcho(false);
         const auto folder = std::filesystem::path(InputFile("data")).replace_extension("db");
         std::filesystem::create_directories(folder);
-        return engine::PlayerDatabase::Open(folder.string()).ok();
+        RemoveAtExit(folder.string());
+        const bool ok = engine::PlayerDatabase::Open(folder.string()).ok();
+        // Registered after the database's own state exists, so that it runs
+        // before that state is destroyed, and before the folder is removed.
+        std::atexit([] { engine::PlayerDatabase::Close(); });
+        return ok;
     }();
     (void)opened;
 }

@@ -2,15 +2,33 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fuzz {
 
 std::string InputFile(const char* target) {
-    return (std::filesystem::temp_directory_path() /
-            ("rampart-fuzz-" + std::to_string(::getpid()) + "-" + target + ".json"))
-        .string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() /
+         ("rampart-fuzz-" + std::to_string(::getpid()) + "-" + target + ".json"))
+            .string();
+    RemoveAtExit(file);
+    return file;
+}
+
+void RemoveAtExit(const std::string& path) {
+    static std::vector<std::string> paths;
+    if (paths.empty()) {
+        std::atexit([] {
+            for (const std::string& p : paths) {
+                std::error_code ignored;
+                std::filesystem::remove_all(p, ignored);
+            }
+        });
+    }
+    paths.push_back(path);
 }
 
 void WriteInput(const std::string& file, std::string_view input) {

@@ -24,6 +24,8 @@ std::string CheckDataFiles(std::string_view input);
 // one per process.
 std::string InputFile(const char* target);
 void WriteInput(const std::string& file, std::string_view input);
+// Removes a file or folder when the process ends.
+void RemoveAtExit(const std::string& path);
 // "" when the failure message is one line that starts with the file.
 std::string CheckFailureLine(const std::string& line, const std::string& file, const char* reader);
 

@@ -45,7 +45,7 @@ status=0
 for target in scenario scene data; do
   echo "fuzz: $target for ${seconds} s"
   # Inputs up to 64 KiB: the readers' limits (nesting, list lengths) are
-  # reached well below that; larger seeds are read whole once.
+  # reached well below that (longer seeds are cut to it).
   if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
       -dict=fuzz/json.dict \
       -rss_limit_mb=2048 -print_final_stats=1 \
