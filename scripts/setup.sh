@@ -1,5 +1,7 @@
 #!/bin/sh
-# Installs every Debian package the game, its tests and its benchmarks need.
+# Installs every Debian package the game, its tests, its benchmarks and its
+# fuzz targets need (clang; libclang-rt-14-dev holds libFuzzer and clang's
+# sanitizer runtimes).
 # Safe to run again: apt-get skips what is already installed.
 set -eu
 
@@ -8,7 +10,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config git \
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libsqlite3-dev libssl-dev \
   libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libboost-graph-dev \
-  fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 xvfb xauth openssl sox clang-format"
+  fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 xvfb xauth openssl sox clang-format \
+  clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

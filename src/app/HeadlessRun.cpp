@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -57,6 +59,19 @@ int RunHeadless(const CommandLine& line) {
         std::fprintf(stderr, "rampart: %s\n", loaded.error().ToString().c_str());
         return 1;
     }
+    // Content that threw (while waking or later) stops the run: what a
+    // half-built scene does next says nothing about the scene.
+    auto contentFailed = [] {
+        if (const engine::ContentFault* fault = engine::ContentFaults::First()) {
+            std::fprintf(stderr, "rampart: %s\n",
+                         engine::TextFile::OneLine(fault->ToString()).c_str());
+            return true;
+        }
+        return false;
+    };
+    if (contentFailed()) {
+        return 2;
+    }
 
     auto started = std::chrono::steady_clock::now();
     // Game-clock seconds may never pass at time scale 0; the frame cap keeps a
@@ -66,6 +81,9 @@ int RunHeadless(const CommandLine& line) {
     while (engine::Time::timeAsDouble() + 1e-9 < line.seconds && frames < frameCap) {
         engine::Engine::Step(kFrameTime);
         ++frames;
+        if (contentFailed()) {
+            return 2;
+        }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time\n",

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string_view>
 #include <vector>
+
+#include "platform/core/TextFile.h"
+#include "platform/data/JsonFile.h"
 
 namespace game {
 
@@ -37,9 +40,15 @@ struct Problem {
     std::string what;
 };
 
+// A whole number that fits an int (2.0 counts; 2.5 and 3e9 do not).
 bool IsWhole(const json& value) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax);
+    }
     if (value.is_number_integer()) {
-        return true;
+        return value.get<std::int64_t>() >= kMin && value.get<std::int64_t>() <= kMax;
     }
     return value.is_number_float() && std::isfinite(value.get<double>()) &&
            std::floor(value.get<double>()) == value.get<double>() &&
@@ -250,9 +259,9 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
                             : static_cast<unsigned long long>(seed->get<double>());
     }
     if (auto frame = doc.find("frameTime"); frame != doc.end()) {
-        if (!IsFiniteNumber(*frame) || frame->get<double>() <= 0 ||
+        if (!IsFiniteNumber(*frame) || frame->get<double>() < kShortestScenarioFrame ||
             frame->get<double>() > kLongestFrame) {
-            return {"", "\"frameTime\" must be a number of seconds above 0 and at most 1/3"};
+            return {"", "\"frameTime\" must be a number of seconds from 1/1000 to 1/3"};
         }
         scenario.frameTime = frame->get<double>();
     }
@@ -261,6 +270,12 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
             return {"", "\"maxSeconds\" must be a number of seconds above 0"};
         }
         scenario.maxSeconds = max->get<double>();
+    }
+    // Paused frames count toward maxSeconds too, so this bounds every run.
+    if (scenario.maxSeconds / scenario.frameTime > static_cast<double>(kMaxScenarioFrames)) {
+        return {"", "\"maxSeconds\" / \"frameTime\" is more than " +
+                        std::to_string(kMaxScenarioFrames) +
+                        " frames; shorten the run or lengthen the frame"};
     }
     if (auto stop = doc.find("stopWhen"); stop != doc.end()) {
         if (!stop->is_string() ||
@@ -300,6 +315,16 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
     return {};
 }
 
+// "action N" for a place inside the action list (a JSON pointer), else "".
+std::string ActionOf(const std::string& pointer) {
+    constexpr std::string_view kActions = "/actions/";
+    if (pointer.rfind(kActions, 0) != 0) {
+        return {};
+    }
+    const std::string rest = pointer.substr(kActions.size());
+    return "action " + rest.substr(0, rest.find('/'));
+}
+
 }  // namespace
 
 const char* ScenarioDoName(ScenarioDo what) {
@@ -312,35 +337,33 @@ const char* ScenarioDoName(ScenarioDo what) {
 }
 
 engine::Result<Scenario> ParseScenario(const std::string& text, const std::string& file) {
-    json doc;
-    try {
-        doc = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& error) {
-        // The library's message carries the line and column after its own tag.
-        std::string message = error.what();
-        if (auto tag = message.find("] "); tag != std::string::npos) {
-            message = message.substr(tag + 2);
-        }
-        return engine::Result<Scenario>::Fail("not valid JSON: " + message, file);
+    // A scenario is written by hand: a second value for a key is a mistake.
+    engine::JsonOptions options;
+    options.rejectDuplicateKeys = true;
+    std::string where;
+    auto parsed = engine::JsonFile::Parse(text, file, options, &where);
+    if (!parsed.ok()) {
+        const std::string action = ActionOf(where);
+        return engine::Result<Scenario>::Fail(engine::TextFile::OneLine(parsed.error().message),
+                                              action.empty() ? file : file + ": " + action);
     }
+    const json& doc = parsed.value();
     Scenario scenario;
     scenario.file = file;
     Problem problem = ReadTop(doc, scenario);
     if (!problem.what.empty()) {
         std::string context = problem.where.empty() ? file : file + ": " + problem.where;
-        return engine::Result<Scenario>::Fail(problem.what, context);
+        return engine::Result<Scenario>::Fail(engine::TextFile::OneLine(problem.what), context);
     }
     return scenario;
 }
 
 engine::Result<Scenario> ReadScenarioFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return engine::Result<Scenario>::Fail("cannot be read", path);
+    auto text = engine::TextFile::Read(path);
+    if (!text.ok()) {
+        return engine::Result<Scenario>(text.error());
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScenario(text.str(), path);
+    return ParseScenario(text.value(), path);
 }
 
 }  // namespace game

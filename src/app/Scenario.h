@@ -44,6 +44,12 @@ struct ScenarioAction {
     bool on = false;  // fastForward
 };
 
+// The shortest frame a scenario may ask for, and the most frames one run may
+// take (maxSeconds / frameTime): 10 million frames is about 46 game hours at
+// 1/60 s, and some minutes of machine time.
+constexpr double kShortestScenarioFrame = 1.0 / 1000.0;
+constexpr long long kMaxScenarioFrames = 10'000'000;
+
 struct Scenario {
     std::string file;  // where it was read from, for messages
     std::string scene;

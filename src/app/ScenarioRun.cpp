@@ -14,10 +14,12 @@
 #include "battle/SpawnManager.h"
 #include "battle/UnitTower.h"
 #include "platform/core/Random.h"
+#include "platform/core/TextFile.h"
 #include "platform/host/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
 
 namespace game {
@@ -202,6 +204,18 @@ void FillReport(const Scenario& scenario, const EventRecorder& recorder, double 
     report.events = recorder.events();
 }
 
+// Content that threw while the battle ran (an exception in a callback or a
+// routine) ends the run with the first such fault as its one line.
+bool StoppedByContent(ScenarioOutcome& outcome) {
+    const engine::ContentFault* fault = engine::ContentFaults::First();
+    if (fault == nullptr) {
+        return false;
+    }
+    outcome.exitCode = 2;
+    outcome.error = fault->ToString();
+    return true;
+}
+
 }  // namespace
 
 void ResetBattleProcess() {
@@ -229,6 +243,11 @@ ScenarioOutcome PlayScenario(const Scenario& scenario) {
     if (!loaded.ok()) {
         outcome.exitCode = 1;
         outcome.error = scenario.file + ": the scene does not load: " + loaded.error().ToString();
+        return outcome;
+    }
+    // A battle whose content failed while it woke is half-built: anything
+    // said about it afterwards would mislead.
+    if (StoppedByContent(outcome)) {
         return outcome;
     }
 
@@ -264,9 +283,21 @@ ScenarioOutcome PlayScenario(const Scenario& scenario) {
     std::size_t next = 0;
     long long frames = 0;
     while (scriptClock() + kClockSlack < scenario.maxSeconds) {
+        // A time scale set near 0 by content could stretch a run without
+        // end; the reader bounded maxSeconds / frameTime by the same cap.
+        if (frames >= kMaxScenarioFrames) {
+            outcome.exitCode = 2;
+            outcome.error = scenario.file + ": stopped after " + std::to_string(frames) +
+                            " frames at game time " + std::to_string(scriptClock()) +
+                            " s: the game clock runs too slowly to reach \"maxSeconds\"";
+            return outcome;
+        }
         const bool paused = engine::Time::timeScale() == 0;
         engine::Engine::Step(scenario.frameTime);
         ++frames;
+        if (StoppedByContent(outcome)) {
+            return outcome;
+        }
         if (paused) {
             pausedSeconds += scenario.frameTime;
         }
@@ -278,6 +309,9 @@ ScenarioOutcome PlayScenario(const Scenario& scenario) {
             record.message.clear();
             player.Play(scenario.actions[next], record);
             ++next;
+            if (StoppedByContent(outcome)) {
+                return outcome;
+            }
         }
         if (scenario.stopAtGameOver && GameControl::IsGameOver()) {
             break;
@@ -293,12 +327,12 @@ int RunScenario(const std::string& scenarioPath, const std::string& reportPath, 
                 std::ostream& err) {
     auto scenario = ReadScenarioFile(scenarioPath);
     if (!scenario.ok()) {
-        err << "rampart: " << scenario.error().ToString() << "\n";
+        err << "rampart: " << engine::TextFile::OneLine(scenario.error().ToString()) << "\n";
         return 2;
     }
     ScenarioOutcome outcome = PlayScenario(scenario.value());
     if (outcome.exitCode != 0) {
-        err << "rampart: " << outcome.error << "\n";
+        err << "rampart: " << engine::TextFile::OneLine(outcome.error) << "\n";
         ResetBattleProcess();
         return outcome.exitCode;
     }

@@ -16,7 +16,9 @@ namespace game {
 
 struct ScenarioOutcome {
     // 0: played; 1: the run could not go on (a scene file that does not load);
-    // 2: the scenario is wrong (an unknown scene or tower).
+    // 2: the scenario is wrong (an unknown scene or tower, a run that would
+    // take more than kMaxScenarioFrames) or the scene's content failed (an
+    // exception escaped a component; the line names its file and object).
     int exitCode = 0;
     std::string error;  // one line when exitCode is not 0
     BattleReport report;

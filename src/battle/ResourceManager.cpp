@@ -1,6 +1,7 @@
 #include "battle/ResourceManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battle/Rampart.h"
@@ -70,9 +71,12 @@ engine::Routine ResourceManager::RegenRoutine() {
         for (std::size_t i = 0; i < accumulated.size(); ++i) {
             float rate = i < rscGenRateList.size() ? rscGenRateList[i] : 0.0f;
             accumulated[i] += rate + (i < bonus.size() ? bonus[i] : 0.0f);
-            while (accumulated[i] >= 1) {
-                accumulated[i] -= 1;
-                ++gain[i];
+            // Whole units at once: subtracting one at a time never ends for
+            // a rate so large that 1 is below its precision.
+            const float whole = std::floor(accumulated[i]);
+            if (whole >= 1) {
+                gain[i] = Rsc::Clamp(whole);
+                accumulated[i] -= whole;
                 gained = true;
             }
         }
@@ -131,16 +135,17 @@ void ResourceManager::ApplyChange(std::vector<int>& list, int sign, const std::v
             factors[i] += mul[i];
         }
         for (std::size_t i = 0; i < factors.size(); ++i) {
-            list[i] = static_cast<int>((factors[i] + 1) * static_cast<float>(list[i]));
+            // The product is taken in float, as the scaled gain always was.
+            list[i] = Rsc::Clamp((factors[i] + 1) * static_cast<float>(list[i]));
         }
     }
     if (sign < 0) {
         for (int& entry : list) {
-            entry = -entry;
+            entry = Rsc::Negate(entry);
         }
     }
     for (std::size_t i = 0; i < rscList.size(); ++i) {
-        rscList[i].value = std::max(0, rscList[i].value + list[i]);
+        rscList[i].value = std::max(0, Rsc::Add(rscList[i].value, list[i]));
     }
     Rampart::OnResource(list);
 }

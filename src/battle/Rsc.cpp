@@ -1,5 +1,9 @@
 #include "battle/Rsc.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace game {
 
 void Rsc::Fields(engine::FieldVisitor& v) {
@@ -9,6 +13,23 @@ void Rsc::Fields(engine::FieldVisitor& v) {
 
 Rsc Rsc::Clone() const {
     return *this;
+}
+
+int Rsc::Clamp(double amount) {
+    constexpr double kMin = std::numeric_limits<int>::min();
+    constexpr double kMax = std::numeric_limits<int>::max();
+    if (std::isnan(amount)) {
+        return 0;
+    }
+    return static_cast<int>(std::clamp(amount, kMin, kMax));
+}
+
+int Rsc::Add(int a, int b) {
+    return Clamp(static_cast<double>(a) + static_cast<double>(b));
+}
+
+int Rsc::Negate(int amount) {
+    return Clamp(-static_cast<double>(amount));
 }
 
 bool Rsc::IsMatch(const Rsc& other) const {

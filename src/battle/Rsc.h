@@ -15,6 +15,14 @@ class Rsc : public RampartItem {
     Rsc Clone() const;
     // Same kind: id, name and icon agree (the amount does not matter).
     bool IsMatch(const Rsc& other) const;
+
+    // Amount arithmetic that stays within an int. Content may hold any int
+    // (a cost of 2147483647, a gain of -2147483648) and any multiplier, and
+    // sums, negations and scaled gains of such values would overflow: results
+    // saturate at the ends of the int range instead. A NaN scale gives 0.
+    static int Clamp(double amount);
+    static int Add(int a, int b);
+    static int Negate(int amount);
 };
 
 }  // namespace game

@@ -382,7 +382,7 @@ std::vector<int> UnitTower::ApplyCostMultiplier(const std::vector<int>& list, fl
         if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0)) {
             whole += 1;
         }
-        scaled.push_back(static_cast<int>(whole));
+        scaled.push_back(Rsc::Clamp(whole));
     }
     return scaled;
 }
@@ -420,14 +420,14 @@ std::vector<int> UnitTower::GetValue() const {
     std::vector<int> refund;
     refund.reserve(value.size());
     for (int entry : value) {
-        refund.push_back(static_cast<int>(static_cast<float>(entry) * ratio));
+        refund.push_back(Rsc::Clamp(static_cast<float>(entry) * ratio));
     }
     return refund;
 }
 
 void UnitTower::AddValue(const std::vector<int>& list) {
     for (std::size_t i = 0; i < value.size() && i < list.size(); ++i) {
-        value[i] += list[i];
+        value[i] = Rsc::Add(value[i], list[i]);
     }
 }
 

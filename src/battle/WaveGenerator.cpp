@@ -138,7 +138,7 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) {
 
     wave.rscGainList.clear();
     for (const ProceduralVariable& setting : rscSettingList) {
-        wave.rscGainList.push_back(static_cast<int>(setting.GetValueAtWave(n)));
+        wave.rscGainList.push_back(Rsc::Clamp(setting.GetValueAtWave(n)));
     }
     return wave;
 }

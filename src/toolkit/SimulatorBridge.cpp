@@ -1,9 +1,12 @@
 #include "toolkit/SimulatorBridge.h"
 
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
+#include "platform/data/JsonFile.h"
 #include "toolkit/SdkConst.h"
 #include "toolkit/TextValue.h"
 
@@ -166,7 +169,9 @@ std::int64_t SimulatorBridge::GetLong(const std::string& key, std::int32_t, cons
 float SimulatorBridge::GetFloat(const std::string& key, std::int32_t, const std::string& strValue) {
     if (key == SdkConst::AB_FLOAT_VALUE) {
         const auto entry = _testJson->find(strValue);
-        if (entry != _testJson->end() && entry->is_number()) {
+        // A double beyond a float's range has no float value.
+        if (entry != _testJson->end() && entry->is_number() &&
+            std::abs(entry->get<double>()) <= std::numeric_limits<float>::max()) {
             return entry->get<float>();
         }
     }
@@ -182,12 +187,13 @@ AnyObject SimulatorBridge::GetObject(const std::string&, std::int32_t, const std
 }
 
 bool SimulatorBridge::SetTestJson(const std::string& jsonText) {
-    ordered_json parsed = ordered_json::parse(jsonText, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    // Depth-checked: the table is printed back, and printing recurses.
+    auto parsed = engine::JsonFile::ParseOrdered(jsonText, "SetTestJson");
+    if (!parsed.ok() || !parsed->is_object()) {
         engine::Debug::LogWarning("SetTestJson ignored: the text is not a JSON object");
         return false;
     }
-    *_testJson = std::move(parsed);
+    *_testJson = std::move(parsed.value());
     return true;
 }
 

@@ -1,10 +1,11 @@
 #include "toolkit/SimulatorSettings.h"
 
-#include <fstream>
+#include <cstdint>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
+
+#include "platform/data/JsonFile.h"
 
 namespace sdk {
 
@@ -37,11 +38,16 @@ class Reader {
         if (value == nullptr) {
             return;
         }
-        if (!value->is_number_integer()) {
-            Fail(pointer, "must be an integer");
+        const bool fits = value->is_number_unsigned()
+                              ? value->get<std::uint64_t>() <= INT32_MAX
+                              : value->is_number_integer() &&
+                                    value->get<std::int64_t>() >= INT32_MIN &&
+                                    value->get<std::int64_t>() <= INT32_MAX;
+        if (!fits) {
+            Fail(pointer, "must be an integer from -2147483648 to 2147483647");
             return;
         }
-        out = value->get<std::int32_t>();
+        out = static_cast<std::int32_t>(value->get<std::int64_t>());
     }
 
     const std::string& Problem() const { return problem_; }
@@ -74,19 +80,11 @@ engine::Result<SimulatorSettings> SimulatorSettings::Load() {
 }
 
 engine::Result<SimulatorSettings> SimulatorSettings::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return engine::Result<SimulatorSettings>::Fail("cannot open the file", path);
+    auto parsed = engine::JsonFile::Read(path);
+    if (!parsed.ok()) {
+        return engine::Result<SimulatorSettings>(parsed.error());
     }
-    std::stringstream text;
-    text << file.rdbuf();
-
-    json root;
-    try {
-        root = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& error) {
-        return engine::Result<SimulatorSettings>::Fail(error.what(), path);
-    }
+    const json& root = parsed.value();
     if (!root.is_object()) {
         return engine::Result<SimulatorSettings>::Fail("the file does not hold an object", path);
     }

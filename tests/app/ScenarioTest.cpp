@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/Scenario.h"
 
@@ -66,6 +68,12 @@ TEST(Scenario, ReadsTheRunSettings) {
     EXPECT_EQ(scenario->screen[0], 640);
     EXPECT_EQ(scenario->screen[1], 360);
     EXPECT_TRUE(scenario->actions.empty());
+    // The frame bounds: 1/1000 s, and exactly the most frames a run may take.
+    auto longest = ParseScenario(
+        R"({ "scene": "S", "frameTime": 0.001, "maxSeconds": 10000, "seed": 18446744073709551615 })",
+        "c.json");
+    ASSERT_TRUE(longest.ok()) << longest.error().ToString();
+    EXPECT_EQ(longest->seed, 18446744073709551615ull);
 }
 
 // Every mistake is one line naming the file, the action (where there is
@@ -123,7 +131,32 @@ TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
          "] }",
          "action 0", "no field \"pos\""},
     };
-    for (const Case& c : cases) {
+    // Nesting beyond the reader's bound, in the top object and in an action.
+    const std::string deep = "{ \"scene\": \"S\", \"x\": " + std::string(100000, '[');
+    const std::string deepAction =
+        "{ \"scene\": \"S\", \"actions\": [ { \"t\": " + std::string(5000, '[');
+    const Case more[] = {
+        {"{ \"scene\": \"S\", \"frameTime\": 0.0009 }", "", "\"frameTime\""},
+        {"{ \"scene\": \"S\", \"maxSeconds\": 1e308, \"frameTime\": 0.001 }", "",
+         "more than 10000000 frames"},
+        {"{ \"scene\": \"S\", \"seed\": -1e400 }", "", "a number out of range"},
+        {"{ \"scene\": \"S\", \"scene\": \"T\" }", "", "duplicate key \"scene\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"upgrade\", \"pos\": [0, 0, "
+         "0], \"option\": 4294967296 } ] }",
+         "action 0", "\"option\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"scanAngle\", \"pos\": [0, 0, "
+         "0], \"angle\": 18446744073709551615 } ] }",
+         "action 0", "\"angle\""},
+        {"{ \"scene\": \"S\", \"actions\": [ {}, { \"t\": 1, \"do\": \"spawn\", \"do\": \"pause\" "
+         "} ] }",
+         "action 1", "duplicate key \"do\""},
+        {"{ \"scene\": \"S\", \"a\\nb\": 1 }", "", "unknown field \"a\\nb\""},
+        {deep.c_str(), "", "nested deeper than 1000 levels"},
+        {deepAction.c_str(), "", "nested deeper than 1000 levels"},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(more), std::end(more));
+    for (const Case& c : all) {
         auto scenario = ParseScenario(c.text, "bad.json");
         ASSERT_FALSE(scenario.ok()) << c.text;
         const std::string line = scenario.error().ToString();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "battle/GameControl.h"
@@ -174,6 +175,73 @@ TEST_F(ResourceManagerTest, GainsAreScaledByMultipliersAndTruncated) {
         EXPECT_EQ(events, std::vector<std::vector<int>>({c.applied}));
         EXPECT_EQ(Values(), std::vector<int>({100 + c.applied[0], 20 + c.applied[1]}));
     }
+}
+
+// Content may hold any int and any multiplier: every sum, negation and
+// scaled gain saturates at the ends of the int range instead of overflowing
+// (which the sanitizer build reports).
+TEST_F(ResourceManagerTest, ExtremeAmountsSaturateInsteadOfOverflowing) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    enum class Op { Spend, Gain };
+    struct Case {
+        const char* why;
+        std::vector<int> start;
+        Op op;
+        std::vector<int> amounts;
+        std::vector<float> mul;
+        std::vector<int> applied;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {"a gain past the top", {kMax - 5, 0}, Op::Gain, {10, kMax}, {}, {10, kMax}, {kMax, kMax}},
+        {"a scaled gain past the top",
+         {0, 0},
+         Op::Gain,
+         {kMax, 2},
+         {3, 1e30f},
+         {kMax, kMax},
+         {kMax, kMax}},
+        {"a negative gain past the bottom",
+         {5, 0},
+         Op::Gain,
+         {kMin, kMin},
+         {},
+         {kMin, kMin},
+         {0, 0}},
+        {"a spend of the lowest int",
+         {5, 0},
+         Op::Spend,
+         {kMin, kMax},
+         {},
+         {kMax, -kMax},
+         {kMax, 0}},
+        {"a spend past the bottom", {kMax, 7}, Op::Spend, {kMax, kMax}, {}, {-kMax, -kMax}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        NextScene();
+        engine::GameObject::Create("PerkManager")->AddComponent<game::PerkManager>();
+        MakeBattle([&](ResourceManager& m) { m.startingValueList = c.start; });
+        std::vector<int> amounts = c.amounts;
+        if (c.op == Op::Spend) {
+            ResourceManager::SpendResource(amounts);
+        } else {
+            ResourceManager::GainResource(amounts, c.mul, true);
+        }
+        EXPECT_EQ(amounts, c.applied) << c.why;
+        EXPECT_EQ(Values(), c.after) << c.why;
+    }
+}
+
+// A rate too large for 1 to register in its float still pays (capped), and
+// the routine does not spin on it.
+TEST_F(ResourceManagerTest, RegenerationAtAnExtremeRateSaturates) {
+    MakeBattle([](ResourceManager& m) {
+        m.enableRscGen = true;
+        m.rscGenRateList = {1e30f, 0};
+    });
+    Frames(130);
+    EXPECT_EQ(Values(), std::vector<int>({std::numeric_limits<int>::max(), 20}));
 }
 
 TEST_F(ResourceManagerTest, RegenerationPaysWholeUnitsOnTheGameClock) {

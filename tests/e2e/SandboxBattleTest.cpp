@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/ScenarioRun.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/scene/GameObject.h"
 
 // Whole battles of the sample scene played through the program's own runner,
 // from the scenario files the README shows.
@@ -271,6 +274,14 @@ TEST_F(SandboxBattle, ABadScenarioIsOneLineAndExitCodeTwo) {
          ": action 0: tower 40 is not in the build list"},
         {R"({ "scene": "No Such Level" })", "unknown scene 'No Such Level'"},
         {R"({ "scene": "Sandbox", )", "not valid JSON"},
+        {R"({ "scene": "Sandbox", "maxSeconds": 1e400 })",
+         "a number out of range at line 1, column 37"},
+        {R"({ "scene": "Sandbox", "seed": 1, "seed": 2 })", "duplicate key \"seed\""},
+        {R"({ "scene": "Sandbox", "actions": [ { "t": 1, "do": "spawn", "t": 2 } ] })",
+         ": action 0: duplicate key \"t\""},
+        {R"({ "scene": "Sandbox", "frameTime": 1e-9 })", "\"frameTime\" must be"},
+        {R"({ "scene": "Sandbox", "frameTime": 0.001, "maxSeconds": 10001 })",
+         "more than 10000000 frames"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -284,4 +295,57 @@ TEST_F(SandboxBattle, ABadScenarioIsOneLineAndExitCodeTwo) {
     }
 }
 
+// Files that are no scenario at all: each is one line naming the path, at
+// once (the device would read without end, the pipe has no writer).
+TEST_F(SandboxBattle, APathThatIsNoScenarioFileIsOneLineAndExitCodeTwo) {
+    const std::string pipe = (folder_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {folder_.string(), "is a folder, not a file"},
+        {"/dev/zero", "is larger than 64 MiB"},
+        {pipe, "not valid JSON at line 1, column 1"},
+        {(folder_ / "absent.json").string(), "cannot open the file (no such file)"},
+    };
+    for (const Case& c : cases) {
+        std::string errors;
+        EXPECT_EQ(Run(c.path, errors), 2) << c.path;
+        EXPECT_EQ(errors.rfind("rampart: " + c.path + ": ", 0), 0u) << errors;
+        EXPECT_NE(errors.find(c.mentions), std::string::npos) << errors;
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    }
+}
+
+// Content that throws while the battle wakes leaves it half-built: the run
+// stops with the fault (file, object path, component, callback) as its one
+// line instead of playing on and failing later with a misleading message.
+class ThrowsOnAwake : public engine::Behaviour {
+    ENGINE_COMPONENT(ThrowsOnAwake)
+  public:
+    void Awake() override {
+        throw std::length_error("cannot create std::vector larger than max_size()");
+    }
+};
+
+TEST_F(SandboxBattle, ContentThatThrowsWhileWakingStopsTheRunNamingFileAndObject) {
+    const std::string scene = Write("throwing.json", R"({ "name": "Throwing", "objects": [
+        { "name": "Managers", "children": [
+          { "name": "Build", "components": [ { "class": "ThrowsOnAwake" } ] } ] } ] })");
+    const std::string scenario = Write(
+        "s.json",
+        R"({ "scene": ")" + scene +
+            R"(", "actions": [ { "t": 1, "do": "build", "tower": "Gun", "pos": [0, 0, 0] } ] })");
+    std::string errors;
+    EXPECT_EQ(Run(scenario, errors), 2);
+    EXPECT_EQ(errors, "rampart: " + scene +
+                          ": Managers/Build (ThrowsOnAwake): exception in Awake: cannot create "
+                          "std::vector larger than max_size()\n");
+    EXPECT_FALSE(std::filesystem::exists(Report()));
+}
+
 }  // namespace
+
+ENGINE_REGISTER_COMPONENT(ThrowsOnAwake)

@@ -13,7 +13,9 @@
 #include "toolkit/DefaultProxy.h"
 #include "toolkit/EmptyProxy.h"
 #include "toolkit/FixedAndroidProxy.h"
+#include "toolkit/Mgr.h"
 #include "toolkit/Sdk.h"
+#include "toolkit/SdkConst.h"
 #include "toolkit/SimulatorSettings.h"
 #include "toolkit/ToolkitFixture.h"
 
@@ -152,8 +154,19 @@ TEST_F(Simulator, BrokenSettingsFileDoesNotLoadAndNamesTheProblem) {
         std::string problem;
     };
     const std::vector<Broken> cases = {
-        {"not JSON", [] { return std::string("{ \"gameConfig\": "); }, "parse error"},
+        {"not JSON", [] { return std::string("{ \"gameConfig\": "); }, "not valid JSON at line 1"},
         {"not an object", [] { return std::string("[1, 2]"); }, "does not hold an object"},
+        {"number out of range", [] { return std::string("{ \"gameConfig\": 1e400 }"); },
+         "a number out of range at line 1, column 17"},
+        {"nested without end", [] { return std::string(100000, '['); },
+         "nested deeper than 1000 levels"},
+        {"integer beyond 32 bits",
+         [&] {
+             ordered_json j = good;
+             j["gameConfig"]["ProductId"] = 4294967297LL;
+             return j.dump();
+         },
+         "member /gameConfig/ProductId must be an integer from -2147483648 to 2147483647"},
         {"missing member",
          [&] {
              ordered_json j = good;
@@ -259,7 +272,16 @@ TEST_F(Simulator, AllowGameFunFollowsTheTable) {
     }
     engine::LogCapture capture;
     EXPECT_FALSE(bridge.SetTestJson("[1]"));
+    // Printing the table back recurses once per level: a table nested
+    // without end is refused, not printed into a stack overflow.
+    EXPECT_FALSE(
+        bridge.SetTestJson("{\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}"));
+    EXPECT_FALSE(bridge.SetTestJson(R"({"k": 1e400})"));
     EXPECT_EQ(bridge.GetTestJson(), R"({})");
+    // A double beyond a float's range has no float to give.
+    ASSERT_TRUE(bridge.SetTestJson(R"({"f": 1e300})"));
+    EXPECT_EQ(sdk::Mgr::GetFloat(sdk::SdkConst::AB_FLOAT_VALUE, 0, "f"),
+              sdk::SdkConst::DEFAULT_FLOAT);
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -86,10 +85,12 @@ const std::string* Assets::LoadText(std::string_view path) {
         if (!std::filesystem::is_regular_file(file, error)) {
             continue;
         }
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        auto [it, inserted] = a.texts.emplace(std::string(path), buffer.str());
+        auto text = TextFile::Read(file);
+        if (!text.ok()) {
+            Debug::LogError("Text asset '" + std::string(path) + "': " + text.error().ToString());
+            return nullptr;
+        }
+        auto [it, inserted] = a.texts.emplace(std::string(path), std::move(text.value()));
         return &it->second;
     }
     Debug::LogError("Text asset '" + std::string(path) + "' does not exist");

@@ -4,14 +4,15 @@
 // the public entry points; dumping.
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/data/JsonFile.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
@@ -25,40 +26,57 @@ using nlohmann::json;
 namespace {
 
 Result<json> ReadJsonFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Result<json>::Fail("cannot open the file", file);
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        // Report the line and column of the byte the parser stopped at.
-        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1;
-        int column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string message = e.what();
-        std::size_t cut = message.find("syntax error");
-        if (cut != std::string::npos) {
-            message = message.substr(cut);
-        }
-        return Result<json>::Fail("invalid JSON at line " + std::to_string(line) + ", column " +
-                                      std::to_string(column) + ": " + message,
-                                  file);
-    }
+    return JsonFile::Read(file);
 }
 
 // ---- the reading visitor ----
+
+// Content past these bounds is refused with a warning: the engine walks
+// hierarchies recursively, and a list is allocated whole before it is read.
+constexpr int kMaxObjectDepth = 256;
+constexpr std::size_t kMaxListLength = 100000;
+
+// A JSON number as an int field takes it: whole numbers in range, and other
+// numbers in range with the fraction dropped. False when it does not fit.
+bool NumberToInt(const json& v, int& out) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax)) {
+            return false;
+        }
+        out = static_cast<int>(v.get<std::uint64_t>());
+        return true;
+    }
+    if (v.is_number_integer()) {
+        const auto whole = v.get<std::int64_t>();
+        if (whole < kMin || whole > kMax) {
+            return false;
+        }
+        out = static_cast<int>(whole);
+        return true;
+    }
+    const double d = v.get<double>();
+    // Written so that NaN fails too.
+    if (!(d > static_cast<double>(kMin) - 1.0 && d < static_cast<double>(kMax) + 1.0)) {
+        return false;
+    }
+    out = static_cast<int>(d);
+    return true;
+}
+
+// A JSON number as a float field takes it: finite and within a float's range.
+bool NumberToFloat(const json& v, float& out) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+}
+
+constexpr const char* kIntRange = "a whole number from -2147483648 to 2147483647";
+constexpr const char* kFloatRange = "a number within a float's range (about 3.4e38)";
 
 struct PendingRef {
     RefBase* ref;
@@ -98,10 +116,10 @@ class JsonReadVisitor final : public FieldVisitor {
     }
     void Visit(const char* name, int& value) override {
         if (const json* v = Member(name)) {
-            if (v->is_number_integer()) {
-                value = v->get<int>();
-            } else if (v->is_number()) {
-                value = static_cast<int>(v->get<double>());
+            if (v->is_number()) {
+                if (!NumberToInt(*v, value)) {
+                    Mismatch(name, kIntRange);
+                }
             } else if (v->is_boolean()) {
                 value = v->get<bool>() ? 1 : 0;
             } else {
@@ -111,10 +129,10 @@ class JsonReadVisitor final : public FieldVisitor {
     }
     void Visit(const char* name, float& value) override {
         if (const json* v = Member(name)) {
-            if (v->is_number()) {
-                value = v->get<float>();
-            } else {
+            if (!v->is_number()) {
                 Mismatch(name, "a number");
+            } else if (!NumberToFloat(*v, value)) {
+                Mismatch(name, kFloatRange);
             }
         }
     }
@@ -186,15 +204,22 @@ class JsonReadVisitor final : public FieldVisitor {
     }
     void VisitEnum(const char* name, int& value, const EnumInfo& info) override {
         if (const json* v = Member(name)) {
-            if (v->is_number_integer()) {
-                value = v->get<int>();
+            if (v->is_number()) {
+                int number = 0;
+                if (!v->is_number_integer() || !NumberToInt(*v, number) ||
+                    info.NameOf(number) == nullptr) {
+                    Warn(where_ + "." + FieldName(name) + ": " + v->dump() + " is no member of " +
+                         info.typeName);
+                } else {
+                    value = number;
+                }
             } else if (v->is_string()) {
                 int parsed = 0;
                 if (info.ValueOf(v->get<std::string>(), parsed)) {
                     value = parsed;
                 } else {
-                    Warn(FieldName(name) + ": '" + v->get<std::string>() + "' is no member of " +
-                         info.typeName);
+                    Warn(where_ + "." + FieldName(name) + ": '" + v->get<std::string>() +
+                         "' is no member of " + info.typeName);
                 }
             } else {
                 Mismatch(name, "a member name of " + std::string(info.typeName));
@@ -243,6 +268,10 @@ class JsonReadVisitor final : public FieldVisitor {
         if (const json* v = Member(name)) {
             if (!v->is_array()) {
                 Mismatch(name, "a list");
+                return;
+            }
+            if (v->size() > kMaxListLength) {
+                Mismatch(name, "a list of at most " + std::to_string(kMaxListLength) + " entries");
                 return;
             }
             list.Resize(v->size());
@@ -309,7 +338,10 @@ class JsonReadVisitor final : public FieldVisitor {
                     Mismatch(name, "numbers");
                     return false;
                 }
-                out[i] = (*v)[i].get<float>();
+                if (!NumberToFloat((*v)[i], out[i])) {
+                    Mismatch(name, kFloatRange);
+                    return false;
+                }
             }
             return true;
         }
@@ -319,7 +351,10 @@ class JsonReadVisitor final : public FieldVisitor {
                 std::string key(1, keys[i]);
                 auto it = v->find(key);
                 if (it != v->end() && it->is_number()) {
-                    out[i] = it->get<float>();
+                    if (!NumberToFloat(*it, out[i])) {
+                        Mismatch(name, kFloatRange);
+                        return false;
+                    }
                 } else if (i < minCount) {
                     Mismatch(name, "members " + std::string(keys));
                     return false;
@@ -395,18 +430,36 @@ void ReadPose(const json& node, GameObject& object, BuildContext& context,
 
 void ReadObjectHeader(const json& node, GameObject& object, BuildContext& context,
                       const std::string& where) {
+    auto wrong = [&](const char* key, const char* expected) {
+        Debug::LogWarning(context.file + ": " + where + "." + key + ": expected " + expected +
+                          "; ignored");
+    };
+    // A name that is no text was reported where the object's path was made.
     if (auto it = node.find("name"); it != node.end() && it->is_string()) {
         object.SetName(it->get<std::string>());
     }
-    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) {
-        object.SetLayer(it->get<int>());
+    if (auto it = node.find("layer"); it != node.end()) {
+        int layer = -1;
+        if (it->is_number_integer() && NumberToInt(*it, layer) && layer >= 0 && layer <= 31) {
+            object.SetLayer(layer);
+        } else {
+            wrong("layer", "a whole number from 0 to 31");
+        }
     }
-    if (auto it = node.find("tag"); it != node.end() && it->is_string()) {
-        object.SetTag(it->get<std::string>());
+    if (auto it = node.find("tag"); it != node.end()) {
+        if (it->is_string()) {
+            object.SetTag(it->get<std::string>());
+        } else {
+            wrong("tag", "a text");
+        }
     }
-    if (auto it = node.find("active"); it != node.end() && it->is_boolean()) {
-        // The object is not in a loaded scene yet, so this wakes nothing.
-        object.SetActive(it->get<bool>());
+    if (auto it = node.find("active"); it != node.end()) {
+        if (it->is_boolean()) {
+            // The object is not in a loaded scene yet, so this wakes nothing.
+            object.SetActive(it->get<bool>());
+        } else {
+            wrong("active", "true or false");
+        }
     }
     ReadPose(node, object, context, where);
 }
@@ -462,10 +515,10 @@ void ReadComponents(const json& node, GameObject& object, BuildContext& context,
 }
 
 GameObject* BuildObject(const json& node, Transform* parent, BuildContext& context,
-                        const std::string& parentPath);
+                        const std::string& parentPath, int depth);
 
 void ReadChildren(const json& node, GameObject& object, BuildContext& context,
-                  const std::string& where) {
+                  const std::string& where, int depth) {
     auto it = node.find("children");
     if (it == node.end()) {
         return;
@@ -475,7 +528,7 @@ void ReadChildren(const json& node, GameObject& object, BuildContext& context,
         return;
     }
     for (const json& child : *it) {
-        BuildObject(child, object.transform(), context, where);
+        BuildObject(child, object.transform(), context, where, depth + 1);
     }
 }
 
@@ -509,14 +562,31 @@ const ComponentType* TransformTypeOf(const json& node) {
     return nullptr;
 }
 
+// `depth` counts the object itself: a root is at depth 1.
 GameObject* BuildObject(const json& node, Transform* parent, BuildContext& context,
-                        const std::string& parentPath) {
+                        const std::string& parentPath, int depth) {
+    const std::string placeOfEntry = parentPath.empty() ? "root" : parentPath;
     if (!node.is_object()) {
-        Debug::LogWarning(context.file + ": " + (parentPath.empty() ? "root" : parentPath) +
+        Debug::LogWarning(context.file + ": " + placeOfEntry +
                           ": an object entry is not a JSON object and was skipped");
         return nullptr;
     }
-    std::string name = node.value("name", std::string("GameObject"));
+    if (depth > kMaxObjectDepth) {
+        Debug::LogWarning(context.file + ": " + placeOfEntry + ": objects nested deeper than " +
+                          std::to_string(kMaxObjectDepth) +
+                          " levels are not read; the children below were skipped");
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto it = node.find("name"); it != node.end()) {
+        if (it->is_string()) {
+            name = it->get<std::string>();
+        } else {
+            Debug::LogWarning(context.file + ": " + placeOfEntry + ": an object's \"name\" is " +
+                              std::string(it->type_name()) + ", not a text; it is named '" + name +
+                              "'");
+        }
+    }
     std::string where = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* object = nullptr;
     bool isInstance = false;
@@ -542,7 +612,7 @@ GameObject* BuildObject(const json& node, Transform* parent, BuildContext& conte
     }
     ReadObjectHeader(node, *object, context, where);
     ReadComponents(node, *object, context, where, isInstance);
-    ReadChildren(node, *object, context, where);
+    ReadChildren(node, *object, context, where, depth);
     return object;
 }
 
@@ -636,7 +706,7 @@ Result<std::vector<GameObject*>> SceneFile::Load(const std::string& file, Scene&
     context.isScene = true;
     context.scene = &scene;
     for (const json& node : root["objects"]) {
-        BuildObject(node, nullptr, context, "");
+        BuildObject(node, nullptr, context, "", 1);
     }
     ResolveRefs(context);
     return scene.roots();
@@ -650,7 +720,7 @@ Result<GameObject*> SceneFile::LoadTemplate(const std::string& file,
     }
     BuildContext context;
     context.file = file;
-    GameObject* root = BuildObject(parsed.value(), nullptr, context, "");
+    GameObject* root = BuildObject(parsed.value(), nullptr, context, "", 1);
     if (root == nullptr) {
         return Result<GameObject*>::Fail("the file holds no object", file);
     }

@@ -1,13 +1,13 @@
 #include "platform/mesh/MeshLibrary.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <unordered_set>
 
 #include "platform/core/Debug.h"
+#include "platform/core/TextFile.h"
 #include "platform/data/Assets.h"
 #include "platform/math/Mathf.h"
 
@@ -309,14 +309,12 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
         made = std::make_unique<Mesh>(MakePrimitive(name, kFullDetail));
     } else {
         std::string path = Assets::Root() + "/" + std::string(name);
-        std::ifstream file(path);
+        auto text = TextFile::Read(path);
         std::string problem;
-        if (!file) {
-            problem = "cannot read " + path;
+        if (!text.ok()) {
+            problem = text.error().ToString();
         } else {
-            std::stringstream text;
-            text << file.rdbuf();
-            auto parsed = Parse(text.str(), std::string(name));
+            auto parsed = Parse(text.value(), std::string(name));
             if (parsed.ok()) {
                 made = std::make_unique<Mesh>(std::move(parsed.value()));
             } else {

@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
 
@@ -77,6 +78,7 @@ void Engine::Reset() {
     Input::Reset();
     Random::Reset();
     Screen::Reset();
+    ContentFaults::Reset();
 }
 
 }  // namespace engine

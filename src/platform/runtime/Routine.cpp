@@ -6,6 +6,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
@@ -57,16 +58,12 @@ void LogRoutineException(const RoutineTask& task, const std::exception_ptr& erro
         what = e.what();
     } catch (...) {
     }
-    std::string where = "?";
-    std::string typeName = "?";
     // An owner that is gone may have been freed already (DestroyImmediate).
     if (auto* owner = static_cast<Behaviour*>(task.ownerRef.GetObject())) {
-        if (GameObject* object = owner->gameObject()) {
-            where = object->Path();
-        }
-        typeName = owner->type().name;
+        ContentFaults::Report(*owner, "a routine", what);
+    } else {
+        Debug::LogError("Exception in a routine of a destroyed behaviour: " + what);
     }
-    Debug::LogError("Exception in a routine of '" + where + "' (" + typeName + "): " + what);
 }
 
 // Runs the task's innermost routine until it waits again or the whole chain

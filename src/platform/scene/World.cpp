@@ -12,6 +12,7 @@
 #include "platform/core/Debug.h"
 #include "platform/data/FieldCopy.h"
 #include "platform/runtime/Time.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -90,11 +91,9 @@ int OrderOf(const Behaviour& b) {
 
 namespace {
 
+// Logged with the object's file and path, and kept for runs that stop on it.
 void LogException(const Component& component, const char* callback, const char* what) {
-    GameObject* object = component.gameObject();
-    std::string where = object != nullptr ? object->Path() : std::string("?");
-    Debug::LogError("Exception in " + std::string(callback) + " of '" + where + "' (" +
-                    component.type().name + "): " + what);
+    ContentFaults::Report(component, callback, what);
 }
 
 template <class F>

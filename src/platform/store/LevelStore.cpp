@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/core/Debug.h"
-#include "platform/store/JsonFile.h"
+#include "platform/data/JsonFile.h"
 #include "platform/store/PlayerDatabase.h"
 
 namespace engine {

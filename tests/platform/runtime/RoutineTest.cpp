@@ -281,8 +281,8 @@ TEST_F(Routines, AnExceptionEndsOnlyThatRoutine) {
     owner->StartRoutine(ThrowAfterAFrame());
     owner->StartRoutine(EveryFrame("survivor"));
     Frames(3);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "routine of 'Host'"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "routine failed"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, ": Host (Probe): exception in a routine: routine failed"));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(CountCalls("survivor@3"), 1);
     EXPECT_EQ(CountCalls("Host.Update"), 3);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Probes.h"
 #include "platform/scene/Scene.h"
@@ -260,8 +261,10 @@ TEST_F(Lifecycle, AnExceptionInACallbackIsLoggedAndTheOthersStillRun) {
     LogCapture log;
     GameObject::Create("Early")->AddComponent<AwakeThrower>();
     EXPECT_EQ(CountCalls("AwakeThrower.OnEnable"), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Awake of 'Early'"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "boom in Awake"));
+    // The line names the scene (here one built in code), the object, the
+    // component and the callback.
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scene 'Test': Early ("));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "): exception in Awake: boom in Awake"));
 
     AddProbe("Thrower", [](Probe&, std::string_view callback) {
         if (callback == "Update") {
@@ -274,9 +277,14 @@ TEST_F(Lifecycle, AnExceptionInACallbackIsLoggedAndTheOthersStillRun) {
     EXPECT_EQ(CountCalls("Thrower.Update"), 2);
     EXPECT_EQ(CountCalls("Thrower.LateUpdate"), 2);
     EXPECT_EQ(CountCalls("Bystander.Update"), 2);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Update of 'Thrower'"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "boom in Update"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, ": Thrower (Probe): exception in Update: boom in Update"));
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+    // The first fault is kept for runs that stop on it.
+    ASSERT_NE(engine::ContentFaults::First(), nullptr);
+    EXPECT_EQ(engine::ContentFaults::First()->objectPath, "Early");
+    EXPECT_EQ(engine::ContentFaults::First()->callback, "Awake");
+    EXPECT_EQ(engine::ContentFaults::Count(), 3u);
 }
 
 }  // namespace

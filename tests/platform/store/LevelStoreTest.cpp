@@ -168,6 +168,13 @@ TEST_F(LevelStoreTest, BadLevelFilesAreReportedAndBadEntriesSkipped) {
     ASSERT_FALSE(broken.ok());
     EXPECT_NE(broken.error().message.find("line 3"), std::string::npos) << broken.error().message;
     EXPECT_FALSE(LevelStore::Init(WriteFile("shape.json", "[1, 2]")).ok());
+    const auto huge =
+        LevelStore::Init(WriteFile("huge.json", R"({"levels": [ {"name": 1e400} ]})"));
+    ASSERT_FALSE(huge.ok());
+    EXPECT_NE(huge.error().message.find("a number out of range"), std::string::npos);
+    const auto deep = LevelStore::Init(WriteFile("deep.json", std::string(100000, '[')));
+    ASSERT_FALSE(deep.ok());
+    EXPECT_NE(deep.error().message.find("nested deeper than"), std::string::npos);
     // A failed read keeps the list that was loaded.
     EXPECT_EQ(LevelStore::GetLevelNames().size(), 40u);
 
