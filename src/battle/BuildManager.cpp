@@ -158,8 +158,8 @@ engine::Vector3 BuildManager::GetTilePos(PlatformTD* platform, const engine::Vec
     const engine::Vector3 v = engine::Quaternion::Euler(0, -yaw, 0) * (hitPos - t->position());
     // With an even tile count the platform's centre is a tile edge, so the
     // centres sit half a tile off it.
-    const float ox = static_cast<int>(platform->size.x) % 2 == 0 ? g / 2 : 0;
-    const float oz = static_cast<int>(platform->size.y) % 2 == 0 ? g / 2 : 0;
+    const float ox = engine::Mathf::TruncateToInt(platform->size.x) % 2 == 0 ? g / 2 : 0;
+    const float oz = engine::Mathf::TruncateToInt(platform->size.y) % 2 == 0 ? g / 2 : 0;
     const float ix = engine::Mathf::Round((v.x + ox) / g);
     const float iz = engine::Mathf::Round((v.z + oz) / g);
     return t->position() + t->rotation() * engine::Vector3(ix * g - ox, 0, iz * g - oz);

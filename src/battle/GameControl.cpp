@@ -12,6 +12,7 @@
 #include "battle/UnitTower.h"
 #include "combat/PerkManager.h"
 #include "platform/core/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
@@ -88,11 +89,10 @@ engine::Routine GameControl::LifeRegenRoutine() {
     while (true) {
         co_await engine::WaitSeconds(1);
         accumulated += lifeRegenRate + PerkManager::GetLifeRegenModifier();
-        int whole = 0;
-        while (accumulated >= 1) {
-            accumulated -= 1;
-            ++whole;
-        }
+        // Whole points at once: counting them out one by one never ends at
+        // an absurd rate.
+        const int whole = accumulated >= 1 ? engine::Mathf::TruncateToInt(accumulated) : 0;
+        accumulated -= static_cast<float>(whole);
         if (whole > 0) {
             GainLife(whole);
         }
@@ -175,7 +175,8 @@ void GameControl::GainLife(int value) {
     if (control == nullptr) {
         return;
     }
-    control->playerLife += value;
+    control->playerLife =
+        engine::Mathf::SaturateToInt(static_cast<double>(control->playerLife) + value);
     if (control->capLife) {
         control->playerLife = std::min(control->playerLife, GetPlayerLifeCap());
     }

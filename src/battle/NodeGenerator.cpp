@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "battle/Rampart.h"
+#include "platform/core/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 
 namespace game {
@@ -16,6 +18,9 @@ namespace {
 // Cells are looked for from this high above the platform, so that a platform
 // sunk into the terrain still finds the surface over it.
 constexpr float kRayLift = 5000.0f;
+
+// The most tiles a walkable platform's grid may have (1024 x 1024).
+constexpr long long kMaxNodes = 1 << 20;
 
 float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
     const float dx = a.x - b.x;
@@ -56,7 +61,7 @@ int NodeGenerator::CellCount(float scale, float gridSize) {
     // rounding may leave the quotient a hair below the whole count, which a
     // plain truncation would turn into one cell fewer.
     const double cells = static_cast<double>(scale) / static_cast<double>(gridSize);
-    return static_cast<int>(std::floor(cells + 1e-4));
+    return engine::Mathf::SaturateToInt(std::floor(cells + 1e-4));
 }
 
 NodeGraphPtr NodeGenerator::GenerateNode(const engine::Transform& platform, float gridSize,
@@ -69,6 +74,16 @@ NodeGraphPtr NodeGenerator::Generate(const engine::Transform& platform, float gr
     const int columns = CellCount(platform.localScale().x, gridSize);
     const int rows = CellCount(platform.localScale().z, gridSize);
     auto graph = std::make_shared<NodeGraph>();
+    const long long cells = static_cast<long long>(columns) * rows;
+    if (cells > kMaxNodes) {
+        // Beyond any level's needs, and the node ids would not fit: the
+        // platform gets an empty grid, so its routes report themselves missing.
+        engine::Debug::LogWarning("Walkable platform '" + platform.gameObject()->Path() + "' has " +
+                                  std::to_string(columns) + " x " + std::to_string(rows) +
+                                  " tiles, more than the " + std::to_string(kMaxNodes) +
+                                  " a grid may hold: it gets none");
+        return graph;
+    }
     graph->reserve(static_cast<std::size_t>(std::max(columns, 0) * std::max(rows, 0)));
 
     engine::Transform* cursor = transform();

@@ -1,4 +1,5 @@
 #include "battle/Rsc.h"
+#include "platform/math/Mathf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +17,7 @@ Rsc Rsc::Clone() const {
 }
 
 int Rsc::Clamp(double amount) {
-    constexpr double kMin = std::numeric_limits<int>::min();
-    constexpr double kMax = std::numeric_limits<int>::max();
-    if (std::isnan(amount)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(amount, kMin, kMax));
+    return engine::Mathf::SaturateToInt(amount);
 }
 
 int Rsc::Add(int a, int b) {

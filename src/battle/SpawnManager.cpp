@@ -12,6 +12,7 @@
 #include "combat/AbilityManager.h"
 #include "combat/PerkManager.h"
 #include "platform/core/Debug.h"
+#include "platform/math/Mathf.h"
 #include "platform/runtime/Time.h"
 
 namespace game {
@@ -315,8 +316,8 @@ void SpawnManager::OnUnitCleared(UnitCreep* creep) {
         const int energyGain = wave->energyGain;
         ResourceManager::GainResource(resources, PerkManager::GetRscWaveCleared(), true);
         GameControl::GainLife(lifeGain + PerkManager::GetLifeWaveClearedModifier());
-        AbilityManager::GainEnergy(static_cast<int>(static_cast<float>(energyGain) +
-                                                    PerkManager::GetEnergyWaveClearedModifier()));
+        AbilityManager::GainEnergy(engine::Mathf::TruncateToInt(
+            static_cast<float>(energyGain) + PerkManager::GetEnergyWaveClearedModifier()));
         if (spawnLimit == _SpawnLimit::Infinite) {
             const int clearedID = creep->waveID;
             std::erase_if(waveList, [clearedID](const Wave& w) { return w.waveID == clearedID; });

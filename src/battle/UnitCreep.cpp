@@ -16,6 +16,7 @@
 #include "combat/AbilityManager.h"
 #include "combat/PerkManager.h"
 #include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/runtime/Time.h"
 
@@ -249,8 +250,8 @@ void UnitCreep::Destroyed(float /*delay*/) {
         reward.push_back(engine::Random::Range(valueRscMin[i], valueRscMax[i]));
     }
     ResourceManager::GainResource(reward, PerkManager::GetRscCreepKilled(), true);
-    AbilityManager::GainEnergy(static_cast<int>(static_cast<float>(valueEnergyGain) +
-                                                PerkManager::GetEnergyCreepKilledModifier()));
+    AbilityManager::GainEnergy(engine::Mathf::TruncateToInt(
+        static_cast<float>(valueEnergyGain) + PerkManager::GetEnergyCreepKilledModifier()));
     if (lifeValue > 0) {
         GameControl::GainLife(lifeValue);
     }

@@ -20,6 +20,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Format.h"
 #include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
@@ -544,7 +545,7 @@ std::string UnitTower::GetDespStats() const {
         const float damageMax = GetDamageMax();
         const float cooldown = GetCooldown();
         if (damageMax > 0) {
-            const int dps = static_cast<int>((damageMin + damageMax) * 0.5f / cooldown);
+            const int dps = engine::Mathf::TruncateToInt((damageMin + damageMax) * 0.5f / cooldown);
             text += "Damage:  " + Format::F0(damageMin);
             if (damageMin != damageMax) {
                 text += "-" + Format::F0(damageMax);

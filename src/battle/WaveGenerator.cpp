@@ -7,6 +7,7 @@
 #include "battle/UnitCreep.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
 
 namespace game {
 
@@ -42,8 +43,8 @@ std::optional<Wave> WaveGenerator::Generate(int waveID) {
     Wave wave;
     wave.waveID = waveID;
 
-    int subWaveTotal = std::max(1, static_cast<int>(subWaveCount.GetValueAtWave(n)));
-    const int unitTotal = static_cast<int>(unitCount.GetValueAtWave(n));
+    int subWaveTotal = std::max(1, engine::Mathf::TruncateToInt(subWaveCount.GetValueAtWave(n)));
+    const int unitTotal = engine::Mathf::TruncateToInt(unitCount.GetValueAtWave(n));
     subWaveTotal = std::min(subWaveTotal, unitTotal);
 
     // Creep kinds: those allowed by now, else the earliest enabled one, else the first.

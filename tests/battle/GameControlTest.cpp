@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <vector>
 
 #include "battle/GameControl.h"
@@ -112,6 +114,19 @@ TEST_F(GameControlTest, LifeRegeneratesWholeUnitsOnTheGameClock) {
     GameControl::PauseGame();
     engine::Engine::Advance(8.0);
     EXPECT_EQ(GameControl::GetPlayerLife(), 12);
+}
+
+// Counting an absurd rate out point by point never ended; the sum stops at
+// the top of the int range.
+TEST_F(GameControlTest, AnAbsurdRegenerationRatePaysAtOnceAndSaturates) {
+    MakeControl([](GameControl& c) {
+        c.enableLifeGen = true;
+        c.lifeRegenRate = 1e30f;
+        c.playerLife = 10;
+    });
+    Frame();
+    engine::Engine::Advance(2.1);
+    EXPECT_EQ(GameControl::GetPlayerLife(), std::numeric_limits<int>::max());
 }
 
 TEST_F(GameControlTest, PauseEndsFastForwardAndResumeRunsAtNormalSpeed) {

@@ -237,6 +237,7 @@ TEST_F(PlatformTDTest, ARouteThatCannotBeFoundIsReportedOncePerPlatform) {
     auto* ridge = engine::GameObject::Create("Ridge")->AddComponent<engine::BoxCollider>();
     ridge->transform()->SetPosition({0, 0.5f, 0});
     ridge->size = {1, 1, 6};
+    Quiet();
     engine::LogCapture log;
     Battle({Template("Gun", 0)});
     Frames(10);
@@ -253,6 +254,20 @@ TEST_F(PlatformTDTest, ARouteThatCannotBeFoundIsReportedOncePerPlatform) {
         }
     }
     EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(PlatformTDTest, APlatformTooLargeForAGridGetsNoneAndSaysSo) {
+    // 40,000 tiles a side: 1.6 billion nodes would not fit in the node ids.
+    PlatformTD* huge = Platform("Huge", {0, 0, 0}, {60000, 1, 60000});
+    PathAcross(huge, {-40000, 0.5f, 0}, {40000, 0.5f, 0});
+    Quiet();
+    engine::LogCapture log;
+    Battle({Template("Gun", 0)});
+    Frames(2);
+    ASSERT_NE(huge->nodeGraph, nullptr);
+    EXPECT_TRUE(huge->nodeGraph->empty());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'Huge' has 40000 x 40000 tiles"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "'Huge' has no route across it"));
 }
 
 TEST_F(PlatformTDTest, AClonedPlatformStartsWithoutSubPaths) {

@@ -127,16 +127,30 @@ struct Mathf {
 
     static float Floor(float value) { return std::floor(value); }
     static float Ceil(float value) { return std::ceil(value); }
-    static int FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
-    static int CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
+    // A whole number held in a double, as an int: values beyond the int range
+    // stop at its ends and NaN reads as 0. Content can drive the game's
+    // formulas anywhere, and a plain cast of an out-of-range value is
+    // undefined behaviour.
+    static int SaturateToInt(double value) {
+        if (std::isnan(value)) {
+            return 0;
+        }
+        constexpr double kMin = std::numeric_limits<int>::min();
+        constexpr double kMax = std::numeric_limits<int>::max();
+        return static_cast<int>(std::clamp(value, kMin, kMax));
+    }
+    // Truncates toward zero, as a cast does, but saturating.
+    static int TruncateToInt(double value) { return SaturateToInt(std::trunc(value)); }
+    static int FloorToInt(float value) { return SaturateToInt(std::floor(value)); }
+    static int CeilToInt(float value) { return SaturateToInt(std::ceil(value)); }
 
     // Rounds to the nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4,
     // -2.5 -> -2). Written out rather than left to the floating-point
     // environment's rounding mode, so the answer never depends on global state.
     static float Round(float value) { return RoundHalfEven(value); }
     static double Round(double value) { return RoundHalfEven(value); }
-    static int RoundToInt(float value) { return static_cast<int>(RoundHalfEven(value)); }
-    static int RoundToInt(double value) { return static_cast<int>(RoundHalfEven(value)); }
+    static int RoundToInt(float value) { return SaturateToInt(RoundHalfEven(value)); }
+    static int RoundToInt(double value) { return SaturateToInt(RoundHalfEven(value)); }
 
     static float Sqrt(float value) { return std::sqrt(value); }
     static float Pow(float base, float exponent) { return std::pow(base, exponent); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/math/Mathf.h"
 
@@ -24,6 +25,21 @@ TEST(Mathf, RoundingSendsHalvesToTheEvenInteger) {
     EXPECT_EQ(Mathf::CeilToInt(-1.5f), -1);
     EXPECT_EQ(Mathf::FloorToInt(2.0f), 2);
     EXPECT_EQ(Mathf::CeilToInt(2.01f), 3);
+}
+
+// Content can push the game's formulas anywhere; a plain cast beyond the int
+// range would be undefined.
+TEST(Mathf, ConversionsToIntSaturateAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(Mathf::SaturateToInt(1e30), kMax);
+    EXPECT_EQ(Mathf::SaturateToInt(-1e30), kMin);
+    EXPECT_EQ(Mathf::SaturateToInt(std::nan("")), 0);
+    EXPECT_EQ(Mathf::TruncateToInt(-2.9), -2);
+    EXPECT_EQ(Mathf::TruncateToInt(std::numeric_limits<double>::infinity()), kMax);
+    EXPECT_EQ(Mathf::FloorToInt(3e38f), kMax);
+    EXPECT_EQ(Mathf::CeilToInt(-3e38f), kMin);
+    EXPECT_EQ(Mathf::RoundToInt(1e300), kMax);
 }
 
 TEST(Mathf, AnglesWrapTheShortWay) {
