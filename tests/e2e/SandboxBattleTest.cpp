@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -108,6 +109,16 @@ TEST_F(SandboxBattle, TheScriptedDefenceWinsEveryWave) {
     EXPECT_NEAR(overs[0]["t"].get<double>(), report["time"].get<double>(), 0.05);
 }
 
+// A stable hash of the report's bytes (64-bit FNV-1a), the same on every
+// machine and build.
+std::uint64_t Fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) {
+        hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
 TEST_F(SandboxBattle, TheSameScenarioGivesTheSameReport) {
     std::string errors;
     ASSERT_EQ(Run(kScenarios + "sandbox-win.json", errors), 0) << errors;
@@ -118,6 +129,12 @@ TEST_F(SandboxBattle, TheSameScenarioGivesTheSameReport) {
     std::string secondText((std::istreambuf_iterator<char>(second)), {});
     EXPECT_FALSE(firstText.empty());
     EXPECT_TRUE(firstText == secondText) << "the reports differ";
+
+    // Pinned: any change to how the sample battle plays shows here. When a
+    // change is meant, put the new value below and say why in the commit.
+    constexpr std::uint64_t kSandboxWinReport = 0x7287d59fe6311776ull;
+    EXPECT_EQ(Fnv1a(firstText), kSandboxWinReport)
+        << "the report of sandbox-win.json changed: 0x" << std::hex << Fnv1a(firstText);
 }
 
 TEST_F(SandboxBattle, AnIdlePlayerLoses) {
