@@ -1,8 +1,10 @@
 #include "app/EventRecorder.h"
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
-#include <type_traits>
+#include <string>
+#include <vector>
 
 #include "battle/Rampart.h"
 #include "battle/UnitCreep.h"
@@ -61,66 +63,31 @@ json PayloadJson(Perk*) {
     return nullptr;
 }
 
-// Subscribes the recorder to one event with a payload.
-// Events are recorded under their own names.
-template <class Event>
-engine::Subscription Listen(EventRecorder& recorder, Event& hubEvent) {
-    return hubEvent.Subscribe([&recorder, &hubEvent](auto payload) {
-        recorder.Add(hubEvent.Name(), PayloadJson(payload).dump());
+// Subscribes the recorder to one hub event: every raise is kept under the
+// event's own name, with its payload when the event carries one.
+template <class... Args>
+engine::Subscription Listen(EventRecorder& recorder,
+                            engine::Event<std::function<void(Args...)>>& hubEvent) {
+    return hubEvent.Subscribe([&recorder, &hubEvent](Args... payload) {
+        if constexpr (sizeof...(Args) == 0) {
+            recorder.Add(hubEvent.Name(), std::string());
+        } else {
+            recorder.Add(hubEvent.Name(), PayloadJson(payload...).dump());
+        }
     });
-}
-
-// And to one without.
-template <class Event>
-engine::Subscription ListenBare(EventRecorder& recorder, Event& hubEvent) {
-    return hubEvent.Subscribe(
-        [&recorder, &hubEvent]() { recorder.Add(hubEvent.Name(), std::string()); });
 }
 
 }  // namespace
 
 EventRecorder::EventRecorder(double startTime) : startTime_(startTime) {
-    using R = Rampart;
-    auto& s = subscriptions_;
-    // In the hub's own order, so a reader can hold the two side by side.
-    s.push_back(Listen(*this, R::onGameMessageE));
-    s.push_back(Listen(*this, R::onLifeE));
-    s.push_back(Listen(*this, R::onFastForwardE));
-    s.push_back(Listen(*this, R::onGameOverE));
-    s.push_back(Listen(*this, R::onNewWaveE));
-    s.push_back(Listen(*this, R::onWaveClearedE));
-    s.push_back(ListenBare(*this, R::onEnableSpawnE));
-    s.push_back(Listen(*this, R::onSpawnTimerE));
-    s.push_back(Listen(*this, R::onResourceE));
-    s.push_back(Listen(*this, R::onDragNDropE));
-    s.push_back(Listen(*this, R::onNewBuildableTowerE));
-    s.push_back(Listen(*this, R::onUnitDamagedE));
-    s.push_back(R::onCreepDestroyedE.Subscribe([this](UnitCreep* creep) {
-        CountKill();
-        Add(R::onCreepDestroyedE.Name(), PayloadJson(creep).dump());
-    }));
-    s.push_back(R::onCreepDestinationE.Subscribe([this](UnitCreep* creep) {
-        CountArrival();
-        Add(R::onCreepDestinationE.Name(), PayloadJson(creep).dump());
-    }));
-    s.push_back(Listen(*this, R::onTowerConstructingE));
-    s.push_back(Listen(*this, R::onTowerConstructedE));
-    s.push_back(Listen(*this, R::onTowerUpgradingE));
-    s.push_back(Listen(*this, R::onTowerUpgradedE));
-    s.push_back(Listen(*this, R::onTowerSoldE));
-    s.push_back(Listen(*this, R::onTowerDestroyedE));
-    s.push_back(Listen(*this, R::onNewAbilityE));
-    s.push_back(Listen(*this, R::onAbilityActivatedE));
-    s.push_back(Listen(*this, R::onAbilitySelectingTargetE));
-    s.push_back(Listen(*this, R::onAbilityReadyE));
-    s.push_back(ListenBare(*this, R::onEnergyFullE));
-    s.push_back(Listen(*this, R::onFPSModeE));
-    s.push_back(ListenBare(*this, R::onFPSShootE));
-    s.push_back(Listen(*this, R::onFPSReloadE));
-    s.push_back(ListenBare(*this, R::onFPSSwitchWeaponE));
-    s.push_back(ListenBare(*this, R::onFPSSwitchCameraE));
-    s.push_back(Listen(*this, R::onPerkPurchasedE));
-    s.push_back(ListenBare(*this, R::onPerkPointE));
+    // Every event of the hub, in the hub's order, from the hub's own list.
+    Rampart::ForEachEvent(
+        [this](auto& hubEvent) { subscriptions_.push_back(Listen(*this, hubEvent)); });
+    // The counts hear two of them again, right after they are recorded.
+    subscriptions_.push_back(
+        Rampart::onCreepDestroyedE.Subscribe([this](UnitCreep*) { CountKill(); }));
+    subscriptions_.push_back(
+        Rampart::onCreepDestinationE.Subscribe([this](UnitCreep*) { CountArrival(); }));
 }
 
 void EventRecorder::Add(const std::string& event, std::string valueJson) {

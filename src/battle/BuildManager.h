@@ -27,7 +27,7 @@ class BuildManager : public engine::Behaviour {
   public:
     static inline engine::Ref<BuildManager> instance;
     // Raised after every tower the player places.
-    static inline engine::Event<NewBuild> OnbuildTower{"OnbuildTower"};
+    static inline ENGINE_NAMED_EVENT(NewBuild, OnbuildTower);
 
     _BuildMode buildMode = _BuildMode::PointNBuild;
     float gridSize = 1.5f;

@@ -13,42 +13,6 @@ namespace game {
 
 namespace {
 
-template <class F>
-void ForEachEvent(F&& f) {
-    f(Rampart::onGameMessageE);
-    f(Rampart::onLifeE);
-    f(Rampart::onFastForwardE);
-    f(Rampart::onGameOverE);
-    f(Rampart::onNewWaveE);
-    f(Rampart::onWaveClearedE);
-    f(Rampart::onEnableSpawnE);
-    f(Rampart::onSpawnTimerE);
-    f(Rampart::onResourceE);
-    f(Rampart::onDragNDropE);
-    f(Rampart::onNewBuildableTowerE);
-    f(Rampart::onUnitDamagedE);
-    f(Rampart::onCreepDestroyedE);
-    f(Rampart::onCreepDestinationE);
-    f(Rampart::onTowerConstructingE);
-    f(Rampart::onTowerConstructedE);
-    f(Rampart::onTowerUpgradingE);
-    f(Rampart::onTowerUpgradedE);
-    f(Rampart::onTowerSoldE);
-    f(Rampart::onTowerDestroyedE);
-    f(Rampart::onNewAbilityE);
-    f(Rampart::onAbilityActivatedE);
-    f(Rampart::onAbilitySelectingTargetE);
-    f(Rampart::onAbilityReadyE);
-    f(Rampart::onEnergyFullE);
-    f(Rampart::onFPSModeE);
-    f(Rampart::onFPSShootE);
-    f(Rampart::onFPSReloadE);
-    f(Rampart::onFPSSwitchWeaponE);
-    f(Rampart::onFPSSwitchCameraE);
-    f(Rampart::onPerkPurchasedE);
-    f(Rampart::onPerkPointE);
-}
-
 // The first touch of the frame with this finger id, if any.
 bool FindTouch(int pointerID, engine::Touch& found) {
     for (int i = 0; i < engine::Input::touchCount(); ++i) {

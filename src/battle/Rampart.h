@@ -55,6 +55,48 @@ using OnFPSSwitchCamHandler = std::function<void()>;
 using PerkPurchasedHandler = std::function<void(Perk* perk)>;
 using PerkPointHandler = std::function<void()>;
 
+// Every event of the hub once, in the hub's order: X(handler type, event).
+// The hub declares its events from this list and ForEachEvent walks it, and
+// each event is named after its field (the name the scenario report writes),
+// so there is no second list of events or names to keep in step.
+#define RAMPART_HUB_EVENTS(X)                                    \
+    X(GameMessageHandler, onGameMessageE)                        \
+    X(LifeHandler, onLifeE)                                      \
+    X(FastForwardHandler, onFastForwardE)                        \
+    X(GameOverHandler, onGameOverE)                              \
+    X(NewWaveHandler, onNewWaveE)                                \
+    X(WaveClearedHandler, onWaveClearedE)                        \
+    X(EnableSpawnHandler, onEnableSpawnE)                        \
+    X(SpawnTimerHandler, onSpawnTimerE)                          \
+    X(ResourceHandler, onResourceE)                              \
+    X(DragNDropHandler, onDragNDropE)                            \
+    X(NewBuildableTowerHandler, onNewBuildableTowerE)            \
+    X(UnitDamagedHandler, onUnitDamagedE)                        \
+    X(CreepDestroyedHandler, onCreepDestroyedE)                  \
+    X(CreepDestinationHandler, onCreepDestinationE)              \
+    X(TowerConstructingHandler, onTowerConstructingE)            \
+    X(TowerConstructedHandler, onTowerConstructedE)              \
+    X(TowerUpgradingHandler, onTowerUpgradingE)                  \
+    X(TowerUpgradedHandler, onTowerUpgradedE)                    \
+    X(TowerSoldHandler, onTowerSoldE)                            \
+    X(TowerDestroyedHandler, onTowerDestroyedE)                  \
+    X(NewAbilityHandler, onNewAbilityE)                          \
+    X(AbilityActivatedHandler, onAbilityActivatedE)              \
+    X(AbilityTargetSelectModeHandler, onAbilitySelectingTargetE) \
+    X(AbilityReadyHandler, onAbilityReadyE)                      \
+    X(EnergyFullHandler, onEnergyFullE)                          \
+    X(FPSModeHandler, onFPSModeE)                                \
+    X(FPSShootHandler, onFPSShootE)                              \
+    X(FPSReloadHandler, onFPSReloadE)                            \
+    X(FPSSwitchWeaponHandler, onFPSSwitchWeaponE)                \
+    X(OnFPSSwitchCamHandler, onFPSSwitchCameraE)                 \
+    X(PerkPurchasedHandler, onPerkPurchasedE)                    \
+    X(PerkPointHandler, onPerkPointE)
+
+// What the hub makes of each entry: a member event, and a call of the visitor.
+#define RAMPART_DECLARE_EVENT(Handler, field) static inline ENGINE_NAMED_EVENT(Handler, field);
+#define RAMPART_VISIT_EVENT(Handler, field) f(field);
+
 class Rampart {
   public:
     Rampart() = delete;
@@ -69,41 +111,13 @@ class Rampart {
     static int GetLayerUI() { return 5; }
 
     // ---- events (handlers run in subscription order) ----
-    static inline engine::Event<GameMessageHandler> onGameMessageE{"onGameMessageE"};
-    static inline engine::Event<LifeHandler> onLifeE{"onLifeE"};
-    static inline engine::Event<FastForwardHandler> onFastForwardE{"onFastForwardE"};
-    static inline engine::Event<GameOverHandler> onGameOverE{"onGameOverE"};
-    static inline engine::Event<NewWaveHandler> onNewWaveE{"onNewWaveE"};
-    static inline engine::Event<WaveClearedHandler> onWaveClearedE{"onWaveClearedE"};
-    static inline engine::Event<EnableSpawnHandler> onEnableSpawnE{"onEnableSpawnE"};
-    static inline engine::Event<SpawnTimerHandler> onSpawnTimerE{"onSpawnTimerE"};
-    static inline engine::Event<ResourceHandler> onResourceE{"onResourceE"};
-    static inline engine::Event<DragNDropHandler> onDragNDropE{"onDragNDropE"};
-    static inline engine::Event<NewBuildableTowerHandler> onNewBuildableTowerE{
-        "onNewBuildableTowerE"};
-    static inline engine::Event<UnitDamagedHandler> onUnitDamagedE{"onUnitDamagedE"};
-    static inline engine::Event<CreepDestroyedHandler> onCreepDestroyedE{"onCreepDestroyedE"};
-    static inline engine::Event<CreepDestinationHandler> onCreepDestinationE{"onCreepDestinationE"};
-    static inline engine::Event<TowerConstructingHandler> onTowerConstructingE{
-        "onTowerConstructingE"};
-    static inline engine::Event<TowerConstructedHandler> onTowerConstructedE{"onTowerConstructedE"};
-    static inline engine::Event<TowerUpgradingHandler> onTowerUpgradingE{"onTowerUpgradingE"};
-    static inline engine::Event<TowerUpgradedHandler> onTowerUpgradedE{"onTowerUpgradedE"};
-    static inline engine::Event<TowerSoldHandler> onTowerSoldE{"onTowerSoldE"};
-    static inline engine::Event<TowerDestroyedHandler> onTowerDestroyedE{"onTowerDestroyedE"};
-    static inline engine::Event<NewAbilityHandler> onNewAbilityE{"onNewAbilityE"};
-    static inline engine::Event<AbilityActivatedHandler> onAbilityActivatedE{"onAbilityActivatedE"};
-    static inline engine::Event<AbilityTargetSelectModeHandler> onAbilitySelectingTargetE{
-        "onAbilitySelectingTargetE"};
-    static inline engine::Event<AbilityReadyHandler> onAbilityReadyE{"onAbilityReadyE"};
-    static inline engine::Event<EnergyFullHandler> onEnergyFullE{"onEnergyFullE"};
-    static inline engine::Event<FPSModeHandler> onFPSModeE{"onFPSModeE"};
-    static inline engine::Event<FPSShootHandler> onFPSShootE{"onFPSShootE"};
-    static inline engine::Event<FPSReloadHandler> onFPSReloadE{"onFPSReloadE"};
-    static inline engine::Event<FPSSwitchWeaponHandler> onFPSSwitchWeaponE{"onFPSSwitchWeaponE"};
-    static inline engine::Event<OnFPSSwitchCamHandler> onFPSSwitchCameraE{"onFPSSwitchCameraE"};
-    static inline engine::Event<PerkPurchasedHandler> onPerkPurchasedE{"onPerkPurchasedE"};
-    static inline engine::Event<PerkPointHandler> onPerkPointE{"onPerkPointE"};
+    RAMPART_HUB_EVENTS(RAMPART_DECLARE_EVENT)
+
+    // Calls f with every event, in the hub's order.
+    template <class F>
+    static void ForEachEvent(F&& f) {
+        RAMPART_HUB_EVENTS(RAMPART_VISIT_EVENT)
+    }
 
     static void OnGameMessage(const std::string& msg) { onGameMessageE.Raise(msg); }
     static void OnLife(int valueChanged) { onLifeE.Raise(valueChanged); }
@@ -176,5 +190,8 @@ class Rampart {
     // leave none behind).
     static std::size_t HandlerCount();
 };
+
+#undef RAMPART_VISIT_EVENT
+#undef RAMPART_DECLARE_EVENT
 
 }  // namespace game

@@ -34,7 +34,7 @@ class SubPath {
     std::vector<engine::Vector3> altPath;
 
     // Raised whenever path is replaced.
-    static inline engine::Event<PathChangedHandler> onPathChangedE{"onPathChangedE"};
+    static inline ENGINE_NAMED_EVENT(PathChangedHandler, onPathChangedE);
 
     // Called by the platform once its grid exists.
     void Init(PlatformTD* platform);

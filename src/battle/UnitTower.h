@@ -4,6 +4,11 @@
 // unit its kind and what each kind does, the construction, upgrade and sale
 // procedure with its prices and refunds, the two upgrade paths, its end, the
 // preview samples and placement by drag-and-drop.
+//
+// UnitTower.cpp: content and creation, start of life, construction, sale and
+// upgrades, removal. UnitTowerCycles.cpp: the area, resource and mine cycles.
+// UnitTowerPrices.cpp: prices and value. UnitTowerDragNDrop.cpp: samples and
+// drag-and-drop. UnitTowerDescription.cpp: the description text.
 
 #include <string>
 #include <vector>
@@ -92,6 +97,9 @@ class UnitTower : public Unit {
     static std::vector<int> ApplyCostMultiplier(const std::vector<int>& list, float multiplier);
 
   private:
+    // Money lists follow the resource database: one entry per resource,
+    // missing ones worth 0, extra ones dropped.
+    static void FitToResourceCount(std::vector<int>& list);
     // The procedure shared by build, upgrade and sale (reverse).
     engine::Routine ConstructionRoutine(float duration, bool isUpgrade, bool reverse);
     engine::Routine AOERoutine();

@@ -16,7 +16,7 @@ using TextOverlayHandler = std::function<void(const TextOverlay& overlay)>;
 // it: the battle screen shows what this event carries.
 class TextOverlay {
   public:
-    static inline engine::Event<TextOverlayHandler> onTextOverlayE{"onTextOverlayE"};
+    static inline ENGINE_NAMED_EVENT(TextOverlayHandler, onTextOverlayE);
 
     engine::Vector3 pos;
     std::string msg;

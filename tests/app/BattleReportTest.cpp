@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/BattleReport.h"
 #include "app/EventRecorder.h"
@@ -69,6 +73,58 @@ TEST_F(BattleReportTest, RecordsHubEventsWithTheirPayloadsAsJson) {
     EXPECT_EQ(recorder.creepsKilled(), 1);
     EXPECT_EQ(recorder.creepsReachedGoal(), 2);
     EXPECT_EQ(game::Rampart::HandlerCount(), 0u);
+}
+
+// The raise functions are written by hand beside the hub's list of events:
+// each must reach its own event, and the report must keep it once, under the
+// name report readers know.
+TEST_F(BattleReportTest, RecordsEveryRaiseOnceUnderItsEventsName) {
+    using game::Rampart;
+    const std::vector<std::pair<std::function<void()>, std::string>> raises = {
+        {[] { Rampart::OnGameMessage("m"); }, "onGameMessageE"},
+        {[] { Rampart::OnLife(1); }, "onLifeE"},
+        {[] { Rampart::OnFastForward(true); }, "onFastForwardE"},
+        {[] { Rampart::OnGameOver(true); }, "onGameOverE"},
+        {[] { Rampart::OnNewWave(1); }, "onNewWaveE"},
+        {[] { Rampart::OnWaveCleared(1); }, "onWaveClearedE"},
+        {[] { Rampart::OnEnableSpawn(); }, "onEnableSpawnE"},
+        {[] { Rampart::OnSpawnTimer(1); }, "onSpawnTimerE"},
+        {[] { Rampart::OnResource({1}); }, "onResourceE"},
+        {[] { Rampart::OnDragNDrop(true); }, "onDragNDropE"},
+        {[] { Rampart::OnNewBuildableTower(nullptr); }, "onNewBuildableTowerE"},
+        {[] { Rampart::OnUnitDamaged(nullptr); }, "onUnitDamagedE"},
+        {[] { Rampart::OnUnitCreepDestroyed(nullptr); }, "onCreepDestroyedE"},
+        {[] { Rampart::OnCreepDestination(nullptr); }, "onCreepDestinationE"},
+        {[] { Rampart::OnTowerConstructing(nullptr); }, "onTowerConstructingE"},
+        {[] { Rampart::OnTowerConstructed(nullptr); }, "onTowerConstructedE"},
+        {[] { Rampart::OnTowerUpgrading(nullptr); }, "onTowerUpgradingE"},
+        {[] { Rampart::OnTowerUpgraded(nullptr); }, "onTowerUpgradedE"},
+        {[] { Rampart::OnTowerSold(nullptr); }, "onTowerSoldE"},
+        {[] { Rampart::OnUnitTowerDestroyed(nullptr); }, "onTowerDestroyedE"},
+        {[] { Rampart::OnNewAbility(nullptr); }, "onNewAbilityE"},
+        {[] { Rampart::OnAbilityActivated(nullptr); }, "onAbilityActivatedE"},
+        {[] { Rampart::OnAbilityTargetSelectModeE(true); }, "onAbilitySelectingTargetE"},
+        {[] { Rampart::OnAbilityReady(nullptr); }, "onAbilityReadyE"},
+        {[] { Rampart::OnEnergyFull(); }, "onEnergyFullE"},
+        {[] { Rampart::OnFPSMode(true); }, "onFPSModeE"},
+        {[] { Rampart::OnFPSShoot(); }, "onFPSShootE"},
+        {[] { Rampart::OnFPSReload(true); }, "onFPSReloadE"},
+        {[] { Rampart::OnFPSSwitchWeapon(); }, "onFPSSwitchWeaponE"},
+        {[] { Rampart::OnFPSSwitchCamera(); }, "onFPSSwitchCameraE"},
+        {[] { Rampart::OnPerkPurchased(nullptr); }, "onPerkPurchasedE"},
+        {[] { Rampart::OnPerkPoint(); }, "onPerkPointE"},
+    };
+    std::size_t hubEvents = 0;
+    Rampart::ForEachEvent([&hubEvents](auto&) { ++hubEvents; });
+    ASSERT_EQ(raises.size(), hubEvents) << "every hub event needs its raise in this table";
+
+    game::EventRecorder recorder(engine::Time::timeAsDouble());
+    for (const auto& [raise, name] : raises) {
+        const std::size_t before = recorder.events().size();
+        raise();
+        ASSERT_EQ(recorder.events().size(), before + 1) << name;
+        EXPECT_EQ(recorder.events().back().event, name);
+    }
 }
 
 TEST(BattleReport, WritesEveryFieldWithTwoDecimalTimes) {

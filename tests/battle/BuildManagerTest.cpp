@@ -29,16 +29,6 @@ class BuildManagerTest : public placementtest::PlacementFixture {
     static game::NodeTD* NodeAt(PlatformTD* platform, int id) {
         return &(*platform->nodeGraph)[static_cast<std::size_t>(id)];
     }
-    // The built towers of the scene (samples are inactive and not found).
-    static std::vector<UnitTower*> BuiltTowers() {
-        std::vector<UnitTower*> built;
-        for (UnitTower* tower : engine::FindObjectsOfType<UnitTower>()) {
-            if (!tower->IsSampleTower()) {
-                built.push_back(tower);
-            }
-        }
-        return built;
-    }
     BuildInfo Check(float x, float z, int towerID = -1) const {
         return BuildManager::CheckBuildPoint(Screen(x, z), towerID);
     }

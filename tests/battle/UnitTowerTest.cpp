@@ -605,15 +605,6 @@ class TowerDragTest : public UnitTowerTest {
         const engine::Vector3 point = ScreenPoint(world);
         engine::InputFeed::MoveMouse({point.x, point.y});
     }
-    static std::vector<UnitTower*> BuiltTowers() {
-        std::vector<UnitTower*> built;
-        for (UnitTower* tower : engine::FindObjectsOfType<UnitTower>()) {
-            if (!tower->IsSampleTower()) {
-                built.push_back(tower);
-            }
-        }
-        return built;
-    }
 
     engine::Camera* camera = nullptr;
     UnitTower* gun = nullptr;

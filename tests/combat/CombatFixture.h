@@ -11,6 +11,7 @@
 #include "battle/GameControl.h"
 #include "battle/ObjectPoolManager.h"
 #include "battle/Rampart.h"
+#include "battle/UnitTower.h"
 #include "combat/DamageTable.h"
 #include "combat/PerkManager.h"
 #include "combat/TextOverlay.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace combattest {
@@ -60,6 +62,18 @@ class CombatFixture : public enginetest::EngineFixture {
         engine::GameObject* object = engine::World::NewObject(name);
         engine::World::PlaceAsRoot(*object, nullptr);
         return object;
+    }
+
+    // The built towers of the scene: no drag-and-drop sample, whether it
+    // waits inactive or follows a drag.
+    static std::vector<game::UnitTower*> BuiltTowers() {
+        std::vector<game::UnitTower*> built;
+        for (game::UnitTower* tower : engine::FindObjectsOfType<game::UnitTower>()) {
+            if (!tower->IsSampleTower()) {
+                built.push_back(tower);
+            }
+        }
+        return built;
     }
 
     static int CreepLayer() { return game::Rampart::GetLayerCreep(); }

@@ -260,3 +260,9 @@ class Event {
 };
 
 }  // namespace engine
+
+// Declares an event named after its own field, so that the name in logs and
+// reports cannot drift from the field: `static inline ENGINE_NAMED_EVENT(H, onLifeE);`.
+// clang-format off
+#define ENGINE_NAMED_EVENT(Handler, field) ::engine::Event<Handler> field{#field}
+// clang-format on
