@@ -189,7 +189,9 @@ void GameControl::OnCreepReachDestination(UnitCreep* creep) {
     if (control == nullptr || creep == nullptr) {
         return;
     }
-    control->playerLife = std::max(0, control->playerLife - creep->lifeCost);
+    control->playerLife = std::max(
+        0,
+        engine::Mathf::SaturateToInt(static_cast<double>(control->playerLife) - creep->lifeCost));
     Rampart::OnLife(-creep->lifeCost);
     if (control->playerLife <= 0) {
         GameOver(false);
