@@ -61,7 +61,11 @@ const char* UsageText() {
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
            "  --frames N            frames to render (default 60 for --screenshot)\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "exit codes: 0 done; 1 the run failed (no display, a scene file that does not load,\n"
+           "  a file that cannot be written); 2 bad arguments (an unknown option or scene, a "
+           "wrong\n"
+           "  scenario, no object at the --dump path) or content that fails while running\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,

@@ -36,6 +36,8 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 
+// The --help text, exit codes included: 0 done, 1 the run failed, 2 the
+// arguments (or the scene, scenario or object they name) are wrong.
 const char* UsageText();
 
 }  // namespace game

@@ -45,16 +45,7 @@ engine::GameObject* FindForDump(const std::string& path) {
 }  // namespace
 
 int RunHeadless(const CommandLine& line) {
-    std::string sceneName = line.scene;
-    if (sceneName.empty()) {
-        const auto& index = engine::SceneManager::index();
-        if (index.empty()) {
-            std::fprintf(stderr, "rampart: the scene index is empty; name a scene with --scene\n");
-            return 1;
-        }
-        sceneName = index.front().name;
-    }
-    auto loaded = engine::SceneManager::LoadSceneNow(sceneName);
+    auto loaded = engine::SceneManager::LoadSceneNow(line.scene);
     if (!loaded.ok()) {
         std::fprintf(stderr, "rampart: %s\n", loaded.error().ToString().c_str());
         return 1;
@@ -98,9 +89,10 @@ int RunHeadless(const CommandLine& line) {
     if (!line.dumpPath.empty()) {
         engine::GameObject* object = FindForDump(line.dumpPath);
         if (object == nullptr) {
+            // As with an unknown scene, the argument names what is not there.
             std::fprintf(stderr, "rampart: no object at '%s' in the scene\n",
                          line.dumpPath.c_str());
-            return 1;
+            return 2;
         }
         std::printf("%s\n", engine::SceneFile::Dump(*object).c_str());
     }
