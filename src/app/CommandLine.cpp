@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -40,6 +42,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+// "shot.png", "SHOT.PNG"; not "shot.jpg", "png" or ".png".
+bool HasPngExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
 }
 
 }  // namespace
@@ -158,6 +168,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.headless && (!line.screenshotPath.empty() || line.fullscreen)) {
         error = "--headless draws nothing: leave out --screenshot and --fullscreen";
+        return std::nullopt;
+    }
+    // The screenshot is PNG data whatever the name says, so the name must say it.
+    if (!line.screenshotPath.empty() && !HasPngExtension(line.screenshotPath)) {
+        error = "--screenshot writes PNG: give a file name ending in .png, not '" +
+                line.screenshotPath + "'";
         return std::nullopt;
     }
     if (line.headless && line.framesGiven) {

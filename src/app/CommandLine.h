@@ -21,7 +21,8 @@ struct CommandLine {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    // With a path: render `frames` frames on a fixed step, save the last as PNG, quit.
+    // With a path (ending in .png): render `frames` frames on a fixed step,
+    // save the last as PNG, quit.
     std::string screenshotPath;
     int frames = 60;
     bool framesGiven = false;  // without --screenshot, the window closes after them

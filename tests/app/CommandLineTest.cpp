@@ -55,6 +55,7 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->frames, 60);
     EXPECT_EQ(plain->windowWidth, 1280);
+    EXPECT_TRUE(ParseCommandLine({"--screenshot", "shots/OUT.PNG"}, error)) << error;
 
     const std::vector<std::string> bad[] = {
         {"--window", "1280"},
@@ -64,6 +65,11 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
         {"--frames", "-3"},
         {"--headless", "--screenshot", "a.png"},
         {"--headless", "--frames", "3"},
+        // The screenshot is PNG data, so its name must say so.
+        {"--screenshot", "out.jpg"},
+        {"--screenshot", "out"},
+        {"--screenshot", "png"},
+        {"--screenshot", "out.png.bak"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseCommandLine(args, error)) << args.back();

@@ -73,6 +73,7 @@ TEST_F(Program, ExitCodesSayWhoIsToBlame) {
     };
     const Case cases[] = {
         {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--screenshot", Path("shot.jpg")}, 2, "ending in .png"},
         // A scene that is nowhere is refused before any window opens.
         {{"--headless", "--scene", "NoSuchScene"}, 2, "unknown scene 'NoSuchScene'"},
         {{"--screenshot", Path("shot.png"), "--scene", "NoSuchScene"}, 2, "unknown scene"},
