@@ -58,7 +58,8 @@ const char* UsageText() {
     return "usage: rampart [options]\n"
            "  --headless            run without a window, as fast as possible\n"
            "  --scene NAME          start at this scene (a name from the scene index or a file)\n"
-           "  --seconds S           with --headless: run S seconds of game clock\n"
+           "  --seconds S           with --headless: run S seconds of game clock (default: until\n"
+           "                        the battle ends, at most 3600 s)\n"
            "  --seed N              seed the random source\n"
            "  --data-dir DIR        keep the player's data in DIR\n"
            "  --assets DIR          load assets from DIR\n"
@@ -119,10 +120,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (v == nullptr) {
                 return std::nullopt;
             }
-            if (!ParseNumber(*v, line.seconds) || line.seconds < 0) {
+            double seconds = 0;
+            if (!ParseNumber(*v, seconds) || seconds < 0) {
                 error = "--seconds needs a number of seconds, not '" + *v + "'";
                 return std::nullopt;
             }
+            line.seconds = seconds;
         } else if (arg == "--fullscreen") {
             line.fullscreen = true;
         } else if (arg == "--window") {
@@ -162,7 +165,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (line.seconds > 0 && !line.headless) {
+    if (line.seconds && !line.headless) {
         error = "--seconds works with --headless only";
         return std::nullopt;
     }
@@ -186,7 +189,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
         // The scenario names its own scene, seed and length.
-        if (!line.scene.empty() || line.seconds > 0 || line.seed || !line.dumpPath.empty()) {
+        if (!line.scene.empty() || line.seconds || line.seed || !line.dumpPath.empty()) {
             error =
                 "--run takes its scene, seed and length from the scenario: leave out --scene, "
                 "--seconds, --seed and --dump";

@@ -6,13 +6,19 @@
 
 namespace game {
 
+// A headless run without --seconds waits for the battle's end this long at
+// most (game clock), as a scenario does by default.
+constexpr double kHeadlessMaxSeconds = 3600;
+
 // What the player or a script asked the program to do.
 struct CommandLine {
     bool headless = false;
     bool help = false;
     bool version = false;
     std::string scene;
-    double seconds = 0;
+    // With --headless: seconds of game clock to run; without, the run lasts
+    // until the battle ends, at most kHeadlessMaxSeconds.
+    std::optional<double> seconds;
     std::optional<unsigned long long> seed;
     std::string dataDir;
     std::string dumpPath;

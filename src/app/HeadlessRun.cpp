@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "battle/GameControl.h"
+#include "platform/core/Format.h"
 #include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
 #include "platform/runtime/Engine.h"
@@ -42,6 +45,17 @@ engine::GameObject* FindForDump(const std::string& path) {
     return nullptr;
 }
 
+// Why a run that waited for the battle's end stopped, for its summary line.
+std::string BattleOutcome(double cap) {
+    if (GameControl::instance == nullptr) {
+        return "; no battle in the scene";
+    }
+    if (GameControl::IsGameOver()) {
+        return GameControl::HasPlayerWon() ? "; the battle was won" : "; the battle was lost";
+    }
+    return "; the battle did not end within " + engine::Format::Fixed(cap, 0) + " s";
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& line) {
@@ -64,23 +78,31 @@ int RunHeadless(const CommandLine& line) {
         return 2;
     }
 
+    // Without --seconds the run lasts as long as the battle, with a cap for
+    // scenes whose battle never ends (or that have none).
+    const bool untilBattleEnds = !line.seconds;
+    const double seconds = line.seconds.value_or(kHeadlessMaxSeconds);
     auto started = std::chrono::steady_clock::now();
     // Game-clock seconds may never pass at time scale 0; the frame cap keeps a
     // paused scene from running forever.
-    const long long frameCap = static_cast<long long>(line.seconds / kFrameTime * 100) + 600;
+    const long long frameCap = static_cast<long long>(seconds / kFrameTime * 100) + 600;
     long long frames = 0;
-    while (engine::Time::timeAsDouble() + 1e-9 < line.seconds && frames < frameCap) {
+    while (engine::Time::timeAsDouble() + 1e-9 < seconds && frames < frameCap) {
         engine::Engine::Step(kFrameTime);
         ++frames;
         if (contentFailed()) {
             return 2;
         }
+        if (untilBattleEnds && GameControl::IsGameOver()) {
+            break;
+        }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time\n",
+    std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time%s\n",
                 engine::SceneManager::activeSceneName().c_str(), frames,
-                engine::Time::timeAsDouble(), wall);
-    if (frames >= frameCap && engine::Time::timeAsDouble() + 1e-9 < line.seconds) {
+                engine::Time::timeAsDouble(), wall,
+                untilBattleEnds ? BattleOutcome(seconds).c_str() : "");
+    if (frames >= frameCap && engine::Time::timeAsDouble() + 1e-9 < seconds) {
         std::fprintf(stderr,
                      "rampart: the game clock stalled (time scale %g); stopped after %lld frames\n",
                      engine::Time::timeScale(), frames);

@@ -12,11 +12,20 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
     EXPECT_EQ(line->scene, "Level 1");
-    EXPECT_DOUBLE_EQ(line->seconds, 12.5);
+    ASSERT_TRUE(line->seconds);
+    EXPECT_DOUBLE_EQ(*line->seconds, 12.5);
     ASSERT_TRUE(line->seed.has_value());
     EXPECT_EQ(*line->seed, 42u);
     EXPECT_EQ(line->dataDir, "/tmp/x");
     EXPECT_EQ(line->dumpPath, "GameControl");
+
+    // Without --seconds a headless run waits for the battle's end; 0 runs no frame.
+    line = ParseCommandLine({"--headless"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_FALSE(line->seconds);
+    line = ParseCommandLine({"--headless", "--seconds", "0"}, error);
+    ASSERT_TRUE(line && line->seconds) << error;
+    EXPECT_EQ(*line->seconds, 0);
 }
 
 TEST(CommandLine, RefusesMistakesWithOneLine) {
@@ -32,6 +41,7 @@ TEST(CommandLine, RefusesMistakesWithOneLine) {
         {{"--headless", "--seed", "1.5"}, "1.5"},
         {{"--scene", "--headless"}, "--scene"},
         {{"--seconds", "3"}, "--headless"},
+        {{"--seconds", "0"}, "--headless"},
     };
     for (const Case& c : cases) {
         std::string error;

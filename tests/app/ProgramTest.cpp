@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "app/CommandLine.h"
 
 // The program as a command line runs it: exit codes, what it prints, and
 // what reaches stderr.
@@ -17,6 +20,10 @@ namespace fs = std::filesystem;
 
 const std::string kAssets = RAMPART_SOURCE_ASSET_DIR;
 const std::string kTestData = RAMPART_TEST_DATA_DIR;
+// A battle that ends by itself, lost, a few seconds in.
+const std::string kShortBattle = kTestData + "/app/shortBattle.json";
+// A headless run that waits for a battle which never ends stops after this many frames.
+constexpr long long kCapFrames = static_cast<long long>(game::kHeadlessMaxSeconds * 60);
 
 struct Ran {
     int code = -1;
@@ -65,6 +72,17 @@ std::string Joined(const std::vector<std::string>& args) {
     return line;
 }
 
+// The frame count of a headless run's summary line, or -1.
+long long FramesOf(const std::string& summary) {
+    long long frames = -1;
+    const std::size_t colon = summary.find("\": ");
+    if (colon == std::string::npos ||
+        std::sscanf(summary.c_str() + colon + 3, "%lld frames", &frames) != 1) {
+        return -1;
+    }
+    return frames;
+}
+
 TEST_F(Program, ExitCodesSayWhoIsToBlame) {
     struct Case {
         std::vector<std::string> args;
@@ -95,6 +113,36 @@ TEST_F(Program, ExitCodesSayWhoIsToBlame) {
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("exit codes: 0 done; 1 the run failed"), std::string::npos);
     EXPECT_NE(help.out.find("2 bad arguments"), std::string::npos);
+}
+
+TEST_F(Program, HeadlessWithoutSecondsRunsUntilTheBattleEnds) {
+    struct Case {
+        std::vector<std::string> args;
+        long long frames;  // -1: fewer than the cap
+        const char* ending;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", kShortBattle}, -1, "; the battle was lost\n"},
+        // --seconds runs its length, past the battle's end.
+        {{"--headless", "--scene", kShortBattle, "--seconds", "20"}, 1200, "wall time\n"},
+        {{"--headless", "--scene", "Sandbox"},
+         kCapFrames,
+         "; the battle did not end within 3600 s\n"},
+        {{"--headless", "--scene", "EngineSample"}, kCapFrames, "; no battle in the scene\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const Ran ran = Run(c.args);
+        ASSERT_EQ(ran.code, 0) << ran.err;
+        const long long frames = FramesOf(ran.out);
+        if (c.frames < 0) {
+            EXPECT_GT(frames, 0) << ran.out;
+            EXPECT_LT(frames, kCapFrames) << ran.out;
+        } else {
+            EXPECT_EQ(frames, c.frames) << ran.out;
+        }
+        EXPECT_TRUE(ran.out.ends_with(c.ending)) << ran.out;
+    }
 }
 
 }  // namespace
