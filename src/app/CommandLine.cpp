@@ -71,6 +71,7 @@ const char* UsageText() {
            "  --fullscreen          fill the screen\n"
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
            "  --frames N            frames to render (default 60 for --screenshot)\n"
+           "  --verbose             also print the debug log (every wave and creep) on stderr\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "exit codes: 0 done; 1 the run failed (no display, a scene file that does not load,\n"
@@ -115,6 +116,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.help = true;
         } else if (arg == "--version") {
             line.version = true;
+        } else if (arg == "--verbose") {
+            line.verbose = true;
         } else if (arg == "--seconds") {
             const std::string* v = value("a number of seconds");
             if (v == nullptr) {

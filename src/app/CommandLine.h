@@ -15,6 +15,8 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool version = false;
+    // Debug-level log lines (each creep spawned, each wave) reach stderr too.
+    bool verbose = false;
     std::string scene;
     // With --headless: seconds of game clock to run; without, the run lasts
     // until the battle ends, at most kHeadlessMaxSeconds.

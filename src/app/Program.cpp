@@ -8,6 +8,7 @@
 #include "app/ScenarioRun.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
+#include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/scene/Scene.h"
 
@@ -81,7 +82,13 @@ int RunProgram(const std::vector<std::string>& args) {
         std::printf("rampart %s\n", RAMPART_VERSION);
         return 0;
     }
-    return RunParsed(*line);
+    // The spawner logs every wave and every creep it sends: worth reading
+    // while working on content, noise in a run that only wants the result.
+    const engine::LogLevel echoBefore = engine::Debug::EchoLevel();
+    engine::Debug::SetEchoLevel(line->verbose ? engine::LogLevel::Log : engine::LogLevel::Warning);
+    const int code = RunParsed(*line);
+    engine::Debug::SetEchoLevel(echoBefore);
+    return code;
 }
 
 }  // namespace game

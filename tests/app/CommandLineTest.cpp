@@ -6,11 +6,13 @@ using game::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto line = ParseCommandLine({"--headless", "--scene", "Level 1", "--seconds", "12.5", "--seed",
-                                  "42", "--data-dir", "/tmp/x", "--dump", "GameControl"},
-                                 error);
+    auto line =
+        ParseCommandLine({"--headless", "--scene", "Level 1", "--seconds", "12.5", "--seed", "42",
+                          "--data-dir", "/tmp/x", "--dump", "GameControl", "--verbose"},
+                         error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
+    EXPECT_TRUE(line->verbose);
     EXPECT_EQ(line->scene, "Level 1");
     ASSERT_TRUE(line->seconds);
     EXPECT_DOUBLE_EQ(*line->seconds, 12.5);
@@ -23,6 +25,7 @@ TEST(CommandLine, ReadsEveryOption) {
     line = ParseCommandLine({"--headless"}, error);
     ASSERT_TRUE(line) << error;
     EXPECT_FALSE(line->seconds);
+    EXPECT_FALSE(line->verbose);
     line = ParseCommandLine({"--headless", "--seconds", "0"}, error);
     ASSERT_TRUE(line && line->seconds) << error;
     EXPECT_EQ(*line->seconds, 0);

@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kAssets = RAMPART_SOURCE_ASSET_DIR;
+const std::string kScenarios = RAMPART_SOURCE_ASSET_DIR "/../docs/scenarios/";
 const std::string kTestData = RAMPART_TEST_DATA_DIR;
 // A battle that ends by itself, lost, a few seconds in.
 const std::string kShortBattle = kTestData + "/app/shortBattle.json";
@@ -143,6 +144,36 @@ TEST_F(Program, HeadlessWithoutSecondsRunsUntilTheBattleEnds) {
         }
         EXPECT_TRUE(ran.out.ends_with(c.ending)) << ran.out;
     }
+}
+
+TEST_F(Program, DebugLinesReachStderrOnlyWithVerbose) {
+    const std::string idle = kScenarios + "sandbox-idle.json";
+    const std::string badContent = kTestData + "/assets/scenes/badContent.json";
+    struct Case {
+        std::vector<std::string> args;
+        bool debugLines;
+    };
+    const Case cases[] = {
+        {{"--headless", "--run", idle, "--report", Path("r.json")}, false},
+        {{"--headless", "--run", idle, "--report", Path("r.json"), "--verbose"}, true},
+        {{"--headless", "--scene", kShortBattle, "--verbose"}, true},
+        {{"--headless", "--scene", kShortBattle}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const Ran ran = Run(c.args);
+        ASSERT_EQ(ran.code, 0) << ran.err;
+        // The spawner logs each wave it starts and each creep it sends.
+        EXPECT_EQ(ran.err.find("spawning wave1\n") != std::string::npos, c.debugLines) << ran.err;
+        EXPECT_EQ(ran.err.find("Runner-Path-0-0\n") != std::string::npos, c.debugLines) << ran.err;
+    }
+    // Warnings and errors show without it.
+    const Ran warned = Run({"--headless", "--seconds", "0", "--scene", badContent});
+    EXPECT_EQ(warned.code, 0);
+    EXPECT_NE(warned.err.find("warning: " + badContent + ": Keeper: unknown component type"),
+              std::string::npos)
+        << warned.err;
+    EXPECT_NE(warned.err.find("error: Asset 'Towers/NotThere'"), std::string::npos) << warned.err;
 }
 
 }  // namespace
