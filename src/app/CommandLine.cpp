@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iterator>
 #include <utility>
 
@@ -42,13 +44,22 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "shot.png", "SHOT.PNG"; not "shot.jpg", "png" or ".png".
+bool HasPngExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: rampart [options]\n"
            "  --headless            run without a window, as fast as possible\n"
            "  --scene NAME          start at this scene (a name from the scene index or a file)\n"
-           "  --seconds S           with --headless: run S seconds of game clock\n"
+           "  --seconds S           with --headless: run S seconds of game clock (default: until\n"
+           "                        the battle ends, at most 3600 s)\n"
            "  --seed N              seed the random source\n"
            "  --data-dir DIR        keep the player's data in DIR\n"
            "  --assets DIR          load assets from DIR\n"
@@ -60,8 +71,13 @@ const char* UsageText() {
            "  --fullscreen          fill the screen\n"
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
            "  --frames N            frames to render (default 60 for --screenshot)\n"
+           "  --verbose             also print the debug log (every wave and creep) on stderr\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "exit codes: 0 done; 1 the run failed (no display, a scene file that does not load,\n"
+           "  a file that cannot be written); 2 bad arguments (an unknown option or scene, a "
+           "wrong\n"
+           "  scenario, no object at the --dump path) or content that fails while running\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -100,15 +116,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.help = true;
         } else if (arg == "--version") {
             line.version = true;
+        } else if (arg == "--verbose") {
+            line.verbose = true;
         } else if (arg == "--seconds") {
             const std::string* v = value("a number of seconds");
             if (v == nullptr) {
                 return std::nullopt;
             }
-            if (!ParseNumber(*v, line.seconds) || line.seconds < 0) {
+            double seconds = 0;
+            if (!ParseNumber(*v, seconds) || seconds < 0) {
                 error = "--seconds needs a number of seconds, not '" + *v + "'";
                 return std::nullopt;
             }
+            line.seconds = seconds;
         } else if (arg == "--fullscreen") {
             line.fullscreen = true;
         } else if (arg == "--window") {
@@ -148,12 +168,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (line.seconds > 0 && !line.headless) {
+    if (line.seconds && !line.headless) {
         error = "--seconds works with --headless only";
         return std::nullopt;
     }
     if (line.headless && (!line.screenshotPath.empty() || line.fullscreen)) {
         error = "--headless draws nothing: leave out --screenshot and --fullscreen";
+        return std::nullopt;
+    }
+    // The screenshot is PNG data whatever the name says, so the name must say it.
+    if (!line.screenshotPath.empty() && !HasPngExtension(line.screenshotPath)) {
+        error = "--screenshot writes PNG: give a file name ending in .png, not '" +
+                line.screenshotPath + "'";
         return std::nullopt;
     }
     if (line.headless && line.framesGiven) {
@@ -166,7 +192,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
         // The scenario names its own scene, seed and length.
-        if (!line.scene.empty() || line.seconds > 0 || line.seed || !line.dumpPath.empty()) {
+        if (!line.scene.empty() || line.seconds || line.seed || !line.dumpPath.empty()) {
             error =
                 "--run takes its scene, seed and length from the scenario: leave out --scene, "
                 "--seconds, --seed and --dump";

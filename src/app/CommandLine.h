@@ -6,13 +6,21 @@
 
 namespace game {
 
+// A headless run without --seconds waits for the battle's end this long at
+// most (game clock), as a scenario does by default.
+constexpr double kHeadlessMaxSeconds = 3600;
+
 // What the player or a script asked the program to do.
 struct CommandLine {
     bool headless = false;
     bool help = false;
     bool version = false;
+    // Debug-level log lines (each creep spawned, each wave) reach stderr too.
+    bool verbose = false;
     std::string scene;
-    double seconds = 0;
+    // With --headless: seconds of game clock to run; without, the run lasts
+    // until the battle ends, at most kHeadlessMaxSeconds.
+    std::optional<double> seconds;
     std::optional<unsigned long long> seed;
     std::string dataDir;
     std::string dumpPath;
@@ -21,7 +29,8 @@ struct CommandLine {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    // With a path: render `frames` frames on a fixed step, save the last as PNG, quit.
+    // With a path (ending in .png): render `frames` frames on a fixed step,
+    // save the last as PNG, quit.
     std::string screenshotPath;
     int frames = 60;
     bool framesGiven = false;  // without --screenshot, the window closes after them
@@ -36,6 +45,8 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 
+// The --help text, exit codes included: 0 done, 1 the run failed, 2 the
+// arguments (or the scene, scenario or object they name) are wrong.
 const char* UsageText();
 
 }  // namespace game

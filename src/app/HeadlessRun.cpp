@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
+#include "battle/GameControl.h"
+#include "platform/core/Format.h"
 #include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
 #include "platform/runtime/Engine.h"
@@ -42,19 +45,21 @@ engine::GameObject* FindForDump(const std::string& path) {
     return nullptr;
 }
 
+// Why a run that waited for the battle's end stopped, for its summary line.
+std::string BattleOutcome(double cap) {
+    if (GameControl::instance == nullptr) {
+        return "; no battle in the scene";
+    }
+    if (GameControl::IsGameOver()) {
+        return GameControl::HasPlayerWon() ? "; the battle was won" : "; the battle was lost";
+    }
+    return "; the battle did not end within " + engine::Format::Fixed(cap, 0) + " s";
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& line) {
-    std::string sceneName = line.scene;
-    if (sceneName.empty()) {
-        const auto& index = engine::SceneManager::index();
-        if (index.empty()) {
-            std::fprintf(stderr, "rampart: the scene index is empty; name a scene with --scene\n");
-            return 1;
-        }
-        sceneName = index.front().name;
-    }
-    auto loaded = engine::SceneManager::LoadSceneNow(sceneName);
+    auto loaded = engine::SceneManager::LoadSceneNow(line.scene);
     if (!loaded.ok()) {
         std::fprintf(stderr, "rampart: %s\n", loaded.error().ToString().c_str());
         return 1;
@@ -73,23 +78,31 @@ int RunHeadless(const CommandLine& line) {
         return 2;
     }
 
+    // Without --seconds the run lasts as long as the battle, with a cap for
+    // scenes whose battle never ends (or that have none).
+    const bool untilBattleEnds = !line.seconds;
+    const double seconds = line.seconds.value_or(kHeadlessMaxSeconds);
     auto started = std::chrono::steady_clock::now();
     // Game-clock seconds may never pass at time scale 0; the frame cap keeps a
     // paused scene from running forever.
-    const long long frameCap = static_cast<long long>(line.seconds / kFrameTime * 100) + 600;
+    const long long frameCap = static_cast<long long>(seconds / kFrameTime * 100) + 600;
     long long frames = 0;
-    while (engine::Time::timeAsDouble() + 1e-9 < line.seconds && frames < frameCap) {
+    while (engine::Time::timeAsDouble() + 1e-9 < seconds && frames < frameCap) {
         engine::Engine::Step(kFrameTime);
         ++frames;
         if (contentFailed()) {
             return 2;
         }
+        if (untilBattleEnds && GameControl::IsGameOver()) {
+            break;
+        }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time\n",
+    std::printf("scene \"%s\": %lld frames, %.3f s of game clock, %.3f s wall time%s\n",
                 engine::SceneManager::activeSceneName().c_str(), frames,
-                engine::Time::timeAsDouble(), wall);
-    if (frames >= frameCap && engine::Time::timeAsDouble() + 1e-9 < line.seconds) {
+                engine::Time::timeAsDouble(), wall,
+                untilBattleEnds ? BattleOutcome(seconds).c_str() : "");
+    if (frames >= frameCap && engine::Time::timeAsDouble() + 1e-9 < seconds) {
         std::fprintf(stderr,
                      "rampart: the game clock stalled (time scale %g); stopped after %lld frames\n",
                      engine::Time::timeScale(), frames);
@@ -98,9 +111,10 @@ int RunHeadless(const CommandLine& line) {
     if (!line.dumpPath.empty()) {
         engine::GameObject* object = FindForDump(line.dumpPath);
         if (object == nullptr) {
+            // As with an unknown scene, the argument names what is not there.
             std::fprintf(stderr, "rampart: no object at '%s' in the scene\n",
                          line.dumpPath.c_str());
-            return 1;
+            return 2;
         }
         std::printf("%s\n", engine::SceneFile::Dump(*object).c_str());
     }

@@ -28,16 +28,7 @@ namespace {
 constexpr double kScreenshotStep = 1.0 / 60.0;
 
 bool LoadStartScene(const CommandLine& line) {
-    std::string sceneName = line.scene;
-    if (sceneName.empty()) {
-        const auto& index = engine::SceneManager::index();
-        if (index.empty()) {
-            std::fprintf(stderr, "rampart: the scene index is empty; name a scene with --scene\n");
-            return false;
-        }
-        sceneName = index.front().name;
-    }
-    auto loaded = engine::SceneManager::LoadSceneNow(sceneName);
+    auto loaded = engine::SceneManager::LoadSceneNow(line.scene);
     if (!loaded.ok()) {
         std::fprintf(stderr, "rampart: %s\n", loaded.error().ToString().c_str());
         return false;

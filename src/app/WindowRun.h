@@ -4,7 +4,7 @@
 
 namespace game {
 
-// Opens the window at the start scene and runs the frame loop on real time
+// Opens the window at line.scene and runs the frame loop on real time
 // until the window closes (or after --frames frames). Returns the exit code;
 // with no display it says so in one line and returns 1.
 int RunWindow(const CommandLine& line);

@@ -6,17 +6,29 @@ using game::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    auto line = ParseCommandLine({"--headless", "--scene", "Level 1", "--seconds", "12.5", "--seed",
-                                  "42", "--data-dir", "/tmp/x", "--dump", "GameControl"},
-                                 error);
+    auto line =
+        ParseCommandLine({"--headless", "--scene", "Level 1", "--seconds", "12.5", "--seed", "42",
+                          "--data-dir", "/tmp/x", "--dump", "GameControl", "--verbose"},
+                         error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->headless);
+    EXPECT_TRUE(line->verbose);
     EXPECT_EQ(line->scene, "Level 1");
-    EXPECT_DOUBLE_EQ(line->seconds, 12.5);
+    ASSERT_TRUE(line->seconds);
+    EXPECT_DOUBLE_EQ(*line->seconds, 12.5);
     ASSERT_TRUE(line->seed.has_value());
     EXPECT_EQ(*line->seed, 42u);
     EXPECT_EQ(line->dataDir, "/tmp/x");
     EXPECT_EQ(line->dumpPath, "GameControl");
+
+    // Without --seconds a headless run waits for the battle's end; 0 runs no frame.
+    line = ParseCommandLine({"--headless"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_FALSE(line->seconds);
+    EXPECT_FALSE(line->verbose);
+    line = ParseCommandLine({"--headless", "--seconds", "0"}, error);
+    ASSERT_TRUE(line && line->seconds) << error;
+    EXPECT_EQ(*line->seconds, 0);
 }
 
 TEST(CommandLine, RefusesMistakesWithOneLine) {
@@ -32,6 +44,7 @@ TEST(CommandLine, RefusesMistakesWithOneLine) {
         {{"--headless", "--seed", "1.5"}, "1.5"},
         {{"--scene", "--headless"}, "--scene"},
         {{"--seconds", "3"}, "--headless"},
+        {{"--seconds", "0"}, "--headless"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -55,6 +68,7 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->frames, 60);
     EXPECT_EQ(plain->windowWidth, 1280);
+    EXPECT_TRUE(ParseCommandLine({"--screenshot", "shots/OUT.PNG"}, error)) << error;
 
     const std::vector<std::string> bad[] = {
         {"--window", "1280"},
@@ -64,6 +78,11 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
         {"--frames", "-3"},
         {"--headless", "--screenshot", "a.png"},
         {"--headless", "--frames", "3"},
+        // The screenshot is PNG data, so its name must say so.
+        {"--screenshot", "out.jpg"},
+        {"--screenshot", "out"},
+        {"--screenshot", "png"},
+        {"--screenshot", "out.png.bak"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseCommandLine(args, error)) << args.back();

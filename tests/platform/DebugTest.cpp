@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/Debug.h"
 
 using engine::Debug;
@@ -24,4 +26,18 @@ TEST(Debug, CaptureSeesLinesByLevelWhileItLives) {
         EXPECT_FALSE(outer.Contains(LogLevel::Log, "broken"));
     }
     Debug::SetEcho(true);
+}
+
+// The echo level thins what reaches stderr; captures still see every line.
+TEST(Debug, EchoLevelKeepsLowerLinesOffStderrOnly) {
+    LogCapture capture;
+    Debug::SetEchoLevel(LogLevel::Warning);
+    ::testing::internal::CaptureStderr();
+    Debug::Log("per-creep line");
+    Debug::LogWarning("needs attention");
+    Debug::LogError("broken");
+    const std::string echoed = ::testing::internal::GetCapturedStderr();
+    Debug::SetEchoLevel(LogLevel::Log);
+    EXPECT_EQ(echoed, "warning: needs attention\nerror: broken\n");
+    EXPECT_TRUE(capture.Contains(LogLevel::Log, "per-creep line"));
 }

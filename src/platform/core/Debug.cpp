@@ -19,6 +19,7 @@ std::vector<LogCapture*>& Captures() {
 }
 
 std::atomic<bool> gEcho{true};
+std::atomic<LogLevel> gEchoLevel{LogLevel::Log};
 
 const char* Prefix(LogLevel level) {
     switch (level) {
@@ -46,7 +47,8 @@ void Debug::LogError(std::string_view message) {
 
 void Debug::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(RegistryMutex());
-    if (gEcho.load(std::memory_order_relaxed)) {
+    if (gEcho.load(std::memory_order_relaxed) &&
+        level >= gEchoLevel.load(std::memory_order_relaxed)) {
         std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()),
                      message.data());
     }
@@ -60,6 +62,12 @@ void Debug::SetEcho(bool on) {
 }
 bool Debug::Echo() {
     return gEcho.load(std::memory_order_relaxed);
+}
+void Debug::SetEchoLevel(LogLevel lowest) {
+    gEchoLevel.store(lowest, std::memory_order_relaxed);
+}
+LogLevel Debug::EchoLevel() {
+    return gEchoLevel.load(std::memory_order_relaxed);
 }
 
 LogCapture::LogCapture() {

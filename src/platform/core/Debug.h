@@ -15,8 +15,9 @@ struct LogLine {
     std::string text;
 };
 
-// The debug log at three levels. Lines go to stderr (unless echo is off) and to
-// every live LogCapture. Safe to call from any thread.
+// The debug log at three levels. Lines go to stderr (unless echo is off or the
+// line is below the echo level) and to every live LogCapture, whatever their
+// level. Safe to call from any thread.
 class Debug {
   public:
     static void Log(std::string_view message);
@@ -27,6 +28,10 @@ class Debug {
     // Echo to stderr is on by default; tests that expect noisy warnings turn it off.
     static void SetEcho(bool on);
     static bool Echo();
+    // The lowest level echoed to stderr (Log by default): the program raises it
+    // to Warning so that its runs show only what needs attention.
+    static void SetEchoLevel(LogLevel lowest);
+    static LogLevel EchoLevel();
 };
 
 // Collects every log line written while it lives, for tests that check the

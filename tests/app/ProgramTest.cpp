@@ -1,0 +1,179 @@
+#include "app/Program.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+// The program as a command line runs it: exit codes, what it prints, and
+// what reaches stderr.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = RAMPART_SOURCE_ASSET_DIR;
+const std::string kScenarios = RAMPART_SOURCE_ASSET_DIR "/../docs/scenarios/";
+const std::string kTestData = RAMPART_TEST_DATA_DIR;
+// A battle that ends by itself, lost, a few seconds in.
+const std::string kShortBattle = kTestData + "/app/shortBattle.json";
+// A headless run that waits for a battle which never ends stops after this many frames.
+constexpr long long kCapFrames = static_cast<long long>(game::kHeadlessMaxSeconds * 60);
+
+struct Ran {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("rampart-program-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // The player's data goes to the test's folder, the assets come from the
+    // shipped ones; a scripted run (which touches no stores) takes only the
+    // assets.
+    Ran Run(std::vector<std::string> args) const {
+        const bool scripted = std::find(args.begin(), args.end(), "--run") != args.end();
+        args.insert(args.end(), {"--assets", kAssets});
+        if (!scripted) {
+            args.insert(args.end(), {"--data-dir", (folder_ / "data").string()});
+        }
+        Ran ran;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        ran.code = game::RunProgram(args);
+        ran.err = ::testing::internal::GetCapturedStderr();
+        ran.out = ::testing::internal::GetCapturedStdout();
+        return ran;
+    }
+
+    std::string Path(const char* name) const { return (folder_ / name).string(); }
+
+    fs::path folder_;
+};
+
+std::string Joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) {
+        line += (line.empty() ? "" : " ") + arg;
+    }
+    return line;
+}
+
+// The frame count of a headless run's summary line, or -1.
+long long FramesOf(const std::string& summary) {
+    long long frames = -1;
+    const std::size_t colon = summary.find("\": ");
+    if (colon == std::string::npos ||
+        std::sscanf(summary.c_str() + colon + 3, "%lld frames", &frames) != 1) {
+        return -1;
+    }
+    return frames;
+}
+
+TEST_F(Program, ExitCodesSayWhoIsToBlame) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* err;  // a part of what stderr says
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--screenshot", Path("shot.jpg")}, 2, "ending in .png"},
+        // A scene that is nowhere is refused before any window opens.
+        {{"--headless", "--scene", "NoSuchScene"}, 2, "unknown scene 'NoSuchScene'"},
+        {{"--screenshot", Path("shot.png"), "--scene", "NoSuchScene"}, 2, "unknown scene"},
+        {{"--headless", "--seconds", "0", "--scene", "EngineSample", "--dump", "Nowhere"},
+         2,
+         "no object at 'Nowhere'"},
+        {{"--headless", "--run", Path("none.json")}, 2, "none.json"},
+        // A scene file that exists but does not load is a failed run.
+        {{"--headless", "--scene", kTestData + "/assets/scenes/broken.json"}, 1, "not valid JSON"},
+        {{"--headless", "--seconds", "0.5", "--scene", "EngineSample"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const Ran ran = Run(c.args);
+        EXPECT_EQ(ran.code, c.code) << ran.err;
+        EXPECT_NE(ran.err.find(c.err), std::string::npos) << ran.err;
+    }
+    const Ran help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("exit codes: 0 done; 1 the run failed"), std::string::npos);
+    EXPECT_NE(help.out.find("2 bad arguments"), std::string::npos);
+}
+
+TEST_F(Program, HeadlessWithoutSecondsRunsUntilTheBattleEnds) {
+    struct Case {
+        std::vector<std::string> args;
+        long long frames;  // -1: fewer than the cap
+        const char* ending;
+    };
+    const Case cases[] = {
+        {{"--headless", "--scene", kShortBattle}, -1, "; the battle was lost\n"},
+        // --seconds runs its length, past the battle's end.
+        {{"--headless", "--scene", kShortBattle, "--seconds", "20"}, 1200, "wall time\n"},
+        {{"--headless", "--scene", "Sandbox"},
+         kCapFrames,
+         "; the battle did not end within 3600 s\n"},
+        {{"--headless", "--scene", "EngineSample"}, kCapFrames, "; no battle in the scene\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const Ran ran = Run(c.args);
+        ASSERT_EQ(ran.code, 0) << ran.err;
+        const long long frames = FramesOf(ran.out);
+        if (c.frames < 0) {
+            EXPECT_GT(frames, 0) << ran.out;
+            EXPECT_LT(frames, kCapFrames) << ran.out;
+        } else {
+            EXPECT_EQ(frames, c.frames) << ran.out;
+        }
+        EXPECT_TRUE(ran.out.ends_with(c.ending)) << ran.out;
+    }
+}
+
+TEST_F(Program, DebugLinesReachStderrOnlyWithVerbose) {
+    const std::string idle = kScenarios + "sandbox-idle.json";
+    const std::string badContent = kTestData + "/assets/scenes/badContent.json";
+    struct Case {
+        std::vector<std::string> args;
+        bool debugLines;
+    };
+    const Case cases[] = {
+        {{"--headless", "--run", idle, "--report", Path("r.json")}, false},
+        {{"--headless", "--run", idle, "--report", Path("r.json"), "--verbose"}, true},
+        {{"--headless", "--scene", kShortBattle, "--verbose"}, true},
+        {{"--headless", "--scene", kShortBattle}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const Ran ran = Run(c.args);
+        ASSERT_EQ(ran.code, 0) << ran.err;
+        // The spawner logs each wave it starts and each creep it sends.
+        EXPECT_EQ(ran.err.find("spawning wave1\n") != std::string::npos, c.debugLines) << ran.err;
+        EXPECT_EQ(ran.err.find("Runner-Path-0-0\n") != std::string::npos, c.debugLines) << ran.err;
+    }
+    // Warnings and errors show without it.
+    const Ran warned = Run({"--headless", "--seconds", "0", "--scene", badContent});
+    EXPECT_EQ(warned.code, 0);
+    EXPECT_NE(warned.err.find("warning: " + badContent + ": Keeper: unknown component type"),
+              std::string::npos)
+        << warned.err;
+    EXPECT_NE(warned.err.find("error: Asset 'Towers/NotThere'"), std::string::npos) << warned.err;
+}
+
+}  // namespace
