@@ -4,6 +4,7 @@
 // through the field visitor, for tests and debug output.
 
 #include <charconv>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/data/Assets.h"
@@ -11,13 +12,17 @@
 
 namespace engine {
 
-using nlohmann::json;
-
 namespace {
 
-std::string RefText(const Object* target, const GameObject& dumpRoot) {
+using ordered = nlohmann::ordered_json;
+
+// A reference as the data format writes it: "ref" for an object below the
+// dumped one, "asset" (with "in" for an object inside that template) for a
+// template, "object" with the scene path otherwise; "class" names a component.
+// Members come in name order.
+ordered RefJson(const Object* target, const GameObject& dumpRoot) {
     if (target == nullptr) {
-        return "null";
+        return nullptr;
     }
     const GameObject* object = dynamic_cast<const GameObject*>(target);
     std::string className;
@@ -28,9 +33,9 @@ std::string RefText(const Object* target, const GameObject& dumpRoot) {
         }
     }
     if (object == nullptr) {
-        return "null";
+        return nullptr;
     }
-    json ref;
+    std::map<std::string, std::string> members;
     const Transform* rootT = dumpRoot.transform();
     if (object->transform()->IsChildOf(rootT)) {
         std::string path;
@@ -38,23 +43,25 @@ std::string RefText(const Object* target, const GameObject& dumpRoot) {
             path = path.empty() ? std::string(t->gameObject()->name())
                                 : std::string(t->gameObject()->name()) + "/" + path;
         }
-        ref["ref"] = path;
+        members["ref"] = path;
     } else if (std::string asset = Assets::PathOf(object->transform()->root()->gameObject());
                !asset.empty()) {
-        ref["asset"] = asset;
+        members["asset"] = asset;
         if (object->transform()->parent() != nullptr) {
-            ref["in"] = object->Path();
+            members["in"] = object->Path();
         }
     } else {
-        ref["object"] = object->Path();
+        members["object"] = object->Path();
     }
     if (!className.empty()) {
-        ref["class"] = className;
+        members["class"] = className;
     }
-    return ref.dump();
+    ordered ref = ordered::object();
+    for (const auto& [key, value] : members) {
+        ref[key] = value;
+    }
+    return ref;
 }
-
-using ordered = nlohmann::ordered_json;
 
 // Floats print with the fewest digits that read back as the same float, so a
 // dump shows 0.3 rather than 0.30000001192092896.
@@ -103,7 +110,7 @@ class JsonDumpVisitor final : public FieldVisitor {
         }
     }
     void VisitRef(const char* name, RefBase& ref, const RefTarget&) override {
-        Put(name, ordered::parse(RefText(ref.GetObject(), root_)));
+        Put(name, RefJson(ref.GetObject(), root_));
     }
     void VisitRecord(const char* name, RecordAccess& record) override {
         ordered nested = ordered::object();
