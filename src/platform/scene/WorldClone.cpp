@@ -4,6 +4,7 @@
 // the source hierarchy pointed at the copy's counterparts.
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -94,7 +95,9 @@ GameObject* World::CloneNode(const GameObject& source,
 
 GameObject* World::CloneDetached(const GameObject& source) {
     std::unordered_map<const Object*, Object*> map;
+    map.reserve(64);
     std::vector<Component*> cloned;
+    cloned.reserve(32);
     GameObject* copy = CloneNode(source, map, cloned);
     RemapVisitor remap(map);
     for (Component* component : cloned) {
@@ -104,39 +107,44 @@ GameObject* World::CloneDetached(const GameObject& source) {
 }
 
 GameObject* World::Clone(const GameObject& source, Transform* parent, Scene* scene) {
-    std::unordered_map<const Object*, Object*> map;
-    map.reserve(64);
-    std::vector<Component*> cloned;
-    cloned.reserve(32);
-    GameObject* copy = CloneNode(source, map, cloned);
-    RemapVisitor remap(map);
-    for (Component* component : cloned) {
-        component->Fields(remap);
-    }
+    GameObject* copy = CloneDetached(source);
     Attach(*copy, parent, parent != nullptr ? nullptr : scene);
     return copy;
 }
 
-GameObject* Instantiate(const GameObject& source, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent) {
+namespace {
+
+struct WorldPose {
+    Vector3 position;
+    Quaternion rotation;
+};
+
+// Both forms of Instantiate: the clone joins the active scene or the parent,
+// takes the world pose when one is given (else it keeps the source's local
+// pose), and only then wakes, so its callbacks see it in place.
+GameObject* InstantiateClone(const GameObject& source, Transform* parent,
+                             const std::optional<WorldPose>& pose) {
     if (source.IsDestroyed()) {
         Debug::LogError("Instantiate: the object to clone has been destroyed");
         return nullptr;
     }
     GameObject* copy = World::Clone(source, parent, World::ActiveSceneOrDefault());
-    copy->transform()->SetPositionAndRotation(position, rotation);
+    if (pose) {
+        copy->transform()->SetPositionAndRotation(pose->position, pose->rotation);
+    }
     World::RefreshActivation(*copy);
     return copy;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const GameObject& source, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+    return InstantiateClone(source, parent, WorldPose{position, rotation});
+}
+
 GameObject* Instantiate(const GameObject& source, Transform* parent) {
-    if (source.IsDestroyed()) {
-        Debug::LogError("Instantiate: the object to clone has been destroyed");
-        return nullptr;
-    }
-    GameObject* copy = World::Clone(source, parent, World::ActiveSceneOrDefault());
-    World::RefreshActivation(*copy);
-    return copy;
+    return InstantiateClone(source, parent, std::nullopt);
 }
 
 }  // namespace engine
