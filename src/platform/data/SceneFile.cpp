@@ -1,9 +1,10 @@
 #include "platform/data/SceneFile.h"
 
-// Sections: file reading; the reading visitor; building objects; references;
-// the public entry points; dumping.
+// Reading data files into objects. Sections: file reading; the reading
+// visitor; building objects; the public entry points. References the fields
+// name are resolved in SceneReferences.cpp, and SceneDump.cpp writes objects
+// back as text.
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/data/JsonFile.h"
+#include "platform/data/SceneReferences.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
@@ -77,23 +79,6 @@ bool NumberToFloat(const json& v, float& out) {
 
 constexpr const char* kIntRange = "a whole number from -2147483648 to 2147483647";
 constexpr const char* kFloatRange = "a number within a float's range (about 3.4e38)";
-
-struct PendingRef {
-    RefBase* ref;
-    const RefTarget* target;
-    bool isAsset;
-    std::string path;
-    std::string className;
-    std::string where;  // object path and field, for warnings
-};
-
-struct BuildContext {
-    std::string file;
-    std::vector<PendingRef> refs;
-    bool isScene = false;
-    GameObject* templateRoot = nullptr;
-    Scene* scene = nullptr;
-};
 
 // Applies a JSON object's members to the fields a component or record visits.
 // Fields the JSON does not mention keep their values; members no field takes
@@ -616,73 +601,6 @@ GameObject* BuildObject(const json& node, Transform* parent, BuildContext& conte
     return object;
 }
 
-// ---- references ----
-
-GameObject* FindByPath(const std::string& path, BuildContext& context) {
-    if (context.isScene) {
-        std::size_t slash = path.find('/');
-        std::string rootName = path.substr(0, slash);
-        for (GameObject* root : context.scene->roots()) {
-            if (root->name() == rootName) {
-                if (slash == std::string::npos) {
-                    return root;
-                }
-                Transform* t = root->transform()->Find(path.substr(slash + 1));
-                return t != nullptr ? t->gameObject() : nullptr;
-            }
-        }
-        return nullptr;
-    }
-    if (context.templateRoot == nullptr) {
-        return nullptr;
-    }
-    if (path.empty() || path == ".") {
-        return context.templateRoot;
-    }
-    Transform* t = context.templateRoot->transform()->Find(path);
-    return t != nullptr ? t->gameObject() : nullptr;
-}
-
-void ResolveRefs(BuildContext& context) {
-    // Asset loads below may build further files with contexts of their own.
-    std::vector<PendingRef> refs;
-    refs.swap(context.refs);
-    for (const PendingRef& pending : refs) {
-        GameObject* object =
-            pending.isAsset ? Assets::Load(pending.path) : FindByPath(pending.path, context);
-        if (object == nullptr) {
-            Debug::LogWarning(context.file + ": " + pending.where + ": " +
-                              (pending.isAsset ? "asset '" : "object '") + pending.path +
-                              "' does not exist; the reference stays empty");
-            continue;
-        }
-        Object* candidate = object;
-        if (!pending.className.empty()) {
-            const ComponentType* type = ComponentTypes::Find(pending.className);
-            candidate = nullptr;
-            for (std::size_t i = 0; type != nullptr && i < object->componentCount(); ++i) {
-                if (&object->GetComponentAt(i)->type() == type) {
-                    candidate = object->GetComponentAt(i);
-                    break;
-                }
-            }
-            if (candidate == nullptr) {
-                Debug::LogWarning(context.file + ": " + pending.where + ": '" + pending.path +
-                                  "' has no component " + pending.className +
-                                  "; the reference stays empty");
-                continue;
-            }
-        }
-        Object* accepted = pending.target->accept(candidate);
-        if (accepted == nullptr) {
-            Debug::LogWarning(context.file + ": " + pending.where + ": '" + pending.path +
-                              "' is not of the field's type; the reference stays empty");
-            continue;
-        }
-        pending.ref->Assign(accepted);
-    }
-}
-
 }  // namespace
 
 // ---- the public entry points ----
@@ -758,174 +676,6 @@ Result<std::vector<SceneIndexEntry>> SceneFile::LoadIndex(const std::string& fil
         entries.push_back({entry["name"].get<std::string>(), entry["file"].get<std::string>()});
     }
     return entries;
-}
-
-// ---- dumping ----
-
-namespace {
-
-std::string RefText(const Object* target, const GameObject& dumpRoot) {
-    if (target == nullptr) {
-        return "null";
-    }
-    const GameObject* object = dynamic_cast<const GameObject*>(target);
-    std::string className;
-    if (object == nullptr) {
-        if (const auto* component = dynamic_cast<const Component*>(target)) {
-            object = component->gameObject();
-            className = component->type().name;
-        }
-    }
-    if (object == nullptr) {
-        return "null";
-    }
-    json ref;
-    const Transform* rootT = dumpRoot.transform();
-    if (object->transform()->IsChildOf(rootT)) {
-        std::string path;
-        for (const Transform* t = object->transform(); t != rootT; t = t->parent()) {
-            path = path.empty() ? std::string(t->gameObject()->name())
-                                : std::string(t->gameObject()->name()) + "/" + path;
-        }
-        ref["ref"] = path;
-    } else if (std::string asset = Assets::PathOf(object->transform()->root()->gameObject());
-               !asset.empty()) {
-        ref["asset"] = asset;
-        if (object->transform()->parent() != nullptr) {
-            ref["in"] = object->Path();
-        }
-    } else {
-        ref["object"] = object->Path();
-    }
-    if (!className.empty()) {
-        ref["class"] = className;
-    }
-    return ref.dump();
-}
-
-using ordered = nlohmann::ordered_json;
-
-// Floats print with the fewest digits that read back as the same float, so a
-// dump shows 0.3 rather than 0.30000001192092896.
-double Short(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    if (ec != std::errc()) {
-        return value;
-    }
-    double result = value;
-    std::from_chars(buffer, end, result);
-    return result;
-}
-
-ordered Numbers(std::initializer_list<float> values) {
-    ordered list = ordered::array();
-    for (float v : values) {
-        list.push_back(Short(v));
-    }
-    return list;
-}
-
-class JsonDumpVisitor final : public FieldVisitor {
-  public:
-    JsonDumpVisitor(ordered& out, const GameObject& root) : out_(out), root_(root) {}
-
-    void Visit(const char* name, bool& v) override { Put(name, v); }
-    void Visit(const char* name, int& v) override { Put(name, v); }
-    void Visit(const char* name, float& v) override { Put(name, Short(v)); }
-    void Visit(const char* name, double& v) override { Put(name, v); }
-    void Visit(const char* name, std::string& v) override { Put(name, v); }
-    void Visit(const char* name, Vector2& v) override { Put(name, Numbers({v.x, v.y})); }
-    void Visit(const char* name, Vector3& v) override { Put(name, Numbers({v.x, v.y, v.z})); }
-    void Visit(const char* name, Vector4& v) override { Put(name, Numbers({v.x, v.y, v.z, v.w})); }
-    void Visit(const char* name, Quaternion& v) override {
-        Vector3 e = v.eulerAngles();
-        Put(name, Numbers({e.x, e.y, e.z}));
-    }
-    void Visit(const char* name, Color& v) override { Put(name, Numbers({v.r, v.g, v.b, v.a})); }
-    void VisitEnum(const char* name, int& v, const EnumInfo& info) override {
-        const char* member = info.NameOf(v);
-        if (member != nullptr) {
-            Put(name, member);
-        } else {
-            Put(name, v);
-        }
-    }
-    void VisitRef(const char* name, RefBase& ref, const RefTarget&) override {
-        Put(name, ordered::parse(RefText(ref.GetObject(), root_)));
-    }
-    void VisitRecord(const char* name, RecordAccess& record) override {
-        ordered nested = ordered::object();
-        JsonDumpVisitor inner(nested, root_);
-        record.Visit(inner);
-        Put(name, nested);
-    }
-    void VisitList(const char* name, ListAccess& list) override {
-        ordered items = ordered::array();
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            ordered item;
-            JsonDumpVisitor inner(item, root_);
-            list.VisitElement(inner, i);
-            items.push_back(item);
-        }
-        Put(name, items);
-    }
-
-  private:
-    template <class T>
-    void Put(const char* name, const T& value) {
-        if (name == nullptr) {
-            out_ = value;
-        } else {
-            out_[name] = value;
-        }
-    }
-    ordered& out_;
-    const GameObject& root_;
-};
-
-ordered DumpObject(const GameObject& object, const GameObject& root) {
-    ordered node = ordered::object();
-    node["name"] = std::string(object.name());
-    node["layer"] = object.layer();
-    node["tag"] = object.tag();
-    node["active"] = object.activeSelf();
-    const Transform* t = object.transform();
-    node["position"] = Numbers({t->localPosition().x, t->localPosition().y, t->localPosition().z});
-    Vector3 e = t->localEulerAngles();
-    node["rotation"] = Numbers({e.x, e.y, e.z});
-    node["scale"] = Numbers({t->localScale().x, t->localScale().y, t->localScale().z});
-    ordered components = ordered::array();
-    for (std::size_t i = 0; i < object.componentCount(); ++i) {
-        Component* component = object.GetComponentAt(i);
-        // A plain transform is the object's pose above; a kind of transform
-        // (an interface rectangle) has fields of its own, written as a file
-        // gives them: a component entry of its class.
-        const bool plainTransform = component == t && &t->type() == &ComponentTypeOf<Transform>();
-        if (plainTransform || component->IsDestroyed()) {
-            continue;
-        }
-        ordered fields = ordered::object();
-        fields["class"] = component->type().name;
-        JsonDumpVisitor dumper(fields, root);
-        component->Fields(dumper);
-        components.push_back(fields);
-    }
-    node["components"] = components;
-    ordered children = ordered::array();
-    for (const Transform* child : t->children()) {
-        if (!child->gameObject()->IsDestroyed()) {
-            children.push_back(DumpObject(*child->gameObject(), root));
-        }
-    }
-    node["children"] = children;
-    return node;
-}
-
-}  // namespace
-
-std::string SceneFile::Dump(const GameObject& object) {
-    return DumpObject(object, object).dump(2);
 }
 
 bool EnumInfo::ValueOf(std::string_view member, int& value) const {

@@ -1,16 +1,14 @@
 #include "platform/scene/World.h"
 
 // Sections: state; callbacks; objects and scenes; activation; passes;
-// destruction; cloning; reset.
+// destruction; reset. Cloning is in WorldClone.cpp.
 
 #include <algorithm>
 #include <exception>
 #include <map>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "platform/core/Debug.h"
-#include "platform/data/FieldCopy.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
@@ -220,6 +218,13 @@ void World::Attach(GameObject& object, Transform* parent, Scene* scene) {
         PlaceAsRoot(object, scene);
     }
     object.transform_->Invalidate();
+}
+
+Component* World::AttachComponentRaw(GameObject& object, std::unique_ptr<Component> component) {
+    component->gameObject_ = &object;
+    Component* raw = component.get();
+    object.components_.push_back(std::move(component));
+    return raw;
 }
 
 // ---- activation ----
@@ -692,141 +697,6 @@ void World::UnloadSceneObjects(Scene& scene) {
     --S().finishing;
     FinishJoined();
     scene.roots_.clear();
-}
-
-// ---- cloning ----
-
-namespace {
-
-// After the fields are copied, references that pointed into the source
-// hierarchy are pointed at the clone's counterparts; all others stay.
-class RemapVisitor final : public FieldVisitor {
-  public:
-    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
-
-    void Visit(const char*, bool&) override {}
-    void Visit(const char*, int&) override {}
-    void Visit(const char*, float&) override {}
-    void Visit(const char*, double&) override {}
-    void Visit(const char*, std::string&) override {}
-    void Visit(const char*, Vector2&) override {}
-    void Visit(const char*, Vector3&) override {}
-    void Visit(const char*, Vector4&) override {}
-    void Visit(const char*, Quaternion&) override {}
-    void Visit(const char*, Color&) override {}
-    void VisitEnum(const char*, int&, const EnumInfo&) override {}
-    void VisitRef(const char*, RefBase& ref, const RefTarget&) override {
-        if (Object* target = ref.GetObject()) {
-            auto it = map_.find(target);
-            if (it != map_.end()) {
-                ref.Assign(it->second);
-            }
-        }
-    }
-    void VisitRecord(const char*, RecordAccess& record) override { record.Visit(*this); }
-    void VisitList(const char*, ListAccess& list) override {
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            list.VisitElement(*this, i);
-        }
-    }
-
-  private:
-    const std::unordered_map<const Object*, Object*>& map_;
-};
-
-}  // namespace
-
-GameObject* World::CloneNode(const GameObject& source,
-                             std::unordered_map<const Object*, Object*>& map,
-                             std::vector<Component*>& cloned) {
-    // Every component, the transform included, is made fresh and given the
-    // source's fields: the field list is the one place that says what a clone
-    // carries.
-    GameObject* copy = NewObject(source.name_, &source.transform_->type());
-    copy->tag_ = source.tag_;
-    copy->layer_ = source.layer_;
-    copy->activeSelf_ = source.activeSelf_;
-    Transform* t = copy->transform_;
-    CopyFields(*source.transform_, *t);
-    t->CopyLocalPose(*source.transform_);
-    cloned.push_back(t);
-    map[&source] = copy;
-    map[source.transform_] = t;
-    for (std::size_t i = 1; i < source.components_.size(); ++i) {
-        const Component& component = *source.components_[i];
-        if (component.IsDestroyed()) {
-            continue;
-        }
-        std::unique_ptr<Component> c = component.type().create();
-        c->gameObject_ = copy;
-        CopyFields(component, *c);
-        map[&component] = c.get();
-        cloned.push_back(c.get());
-        copy->components_.push_back(std::move(c));
-    }
-    for (Transform* child : source.transform_->children_) {
-        if (child->gameObject()->IsDestroyed()) {
-            continue;
-        }
-        GameObject* childCopy = CloneNode(*child->gameObject(), map, cloned);
-        childCopy->transform_->parent_ = t;
-        t->children_.push_back(childCopy->transform_);
-    }
-    return copy;
-}
-
-Component* World::AttachComponentRaw(GameObject& object, std::unique_ptr<Component> component) {
-    component->gameObject_ = &object;
-    Component* raw = component.get();
-    object.components_.push_back(std::move(component));
-    return raw;
-}
-
-GameObject* World::CloneDetached(const GameObject& source) {
-    std::unordered_map<const Object*, Object*> map;
-    std::vector<Component*> cloned;
-    GameObject* copy = CloneNode(source, map, cloned);
-    RemapVisitor remap(map);
-    for (Component* component : cloned) {
-        component->Fields(remap);
-    }
-    return copy;
-}
-
-GameObject* World::Clone(const GameObject& source, Transform* parent, Scene* scene) {
-    std::unordered_map<const Object*, Object*> map;
-    map.reserve(64);
-    std::vector<Component*> cloned;
-    cloned.reserve(32);
-    GameObject* copy = CloneNode(source, map, cloned);
-    RemapVisitor remap(map);
-    for (Component* component : cloned) {
-        component->Fields(remap);
-    }
-    Attach(*copy, parent, parent != nullptr ? nullptr : scene);
-    return copy;
-}
-
-GameObject* Instantiate(const GameObject& source, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent) {
-    if (source.IsDestroyed()) {
-        Debug::LogError("Instantiate: the object to clone has been destroyed");
-        return nullptr;
-    }
-    GameObject* copy = World::Clone(source, parent, World::ActiveSceneOrDefault());
-    copy->transform()->SetPositionAndRotation(position, rotation);
-    World::RefreshActivation(*copy);
-    return copy;
-}
-
-GameObject* Instantiate(const GameObject& source, Transform* parent) {
-    if (source.IsDestroyed()) {
-        Debug::LogError("Instantiate: the object to clone has been destroyed");
-        return nullptr;
-    }
-    GameObject* copy = World::Clone(source, parent, World::ActiveSceneOrDefault());
-    World::RefreshActivation(*copy);
-    return copy;
 }
 
 // ---- reset ----

@@ -157,6 +157,16 @@ TEST_F(TemplateFiles, DumpWritesFieldsAndReferencesAsTheFileWouldSayThem) {
     EXPECT_TRUE(gun["prevLevel"].is_null());
     EXPECT_EQ(dump["children"][0]["name"], "Turret");
     EXPECT_EQ(dump["children"][1]["active"], false);
+
+    // An object inside another template is that template plus its path; the
+    // members of a reference are written in name order.
+    Gun* typed = tower->GetComponent<Gun>();
+    GameObject* otherTurret = At(Assets::Load("Towers/Gun2"), "Turret");
+    ASSERT_NE(otherTurret, nullptr);
+    typed->marker = otherTurret->GetComponent<Marker>();
+    const auto ordered = nlohmann::ordered_json::parse(engine::SceneFile::Dump(*tower));
+    EXPECT_EQ(ordered["components"][0]["marker"].dump(),
+              R"({"asset":"Towers/Gun2","class":"Marker","in":"Gun2/Turret"})");
 }
 
 }  // namespace

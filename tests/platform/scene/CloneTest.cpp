@@ -181,6 +181,24 @@ TEST_F(Cloning, InstantiateWakesTheCloneInsideTheCallAtTheGivenPose) {
     EXPECT_FALSE(placed->transform()->Find("Base")->gameObject()->activeSelf());
 }
 
+// Until the end of the frame a destroyed object is still in memory, and a
+// clone of it would wake in the scene: both forms refuse it.
+TEST_F(Cloning, InstantiateRefusesADestroyedSourceInEitherForm) {
+    GameObject* source = GameObject::Create("Doomed");
+    source->AddComponent<Probe>();
+    engine::Destroy(source);
+    ASSERT_TRUE(source->IsDestroyed());
+    const std::size_t objects = engine::World::objectCount();
+    Quiet();
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Instantiate(*source), nullptr);
+    EXPECT_EQ(engine::Instantiate(*source, Vector3(1, 0, 0), Quaternion::identity()), nullptr);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "the object to clone has been destroyed"));
+    EXPECT_EQ(engine::World::objectCount(), objects);
+    EXPECT_EQ(CountCalls("Doomed.Awake"), 1) << "only the source woke";
+}
+
 TEST_F(Cloning, ATemplateChangeReachesEveryLaterCloneOnly) {
     GameObject* tower = Assets::Load("Towers/Gun1");
     ASSERT_NE(tower, nullptr);
