@@ -10,9 +10,9 @@
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
-#include "platform/data/FieldCopy.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
+#include "platform/scene/FieldCopy.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
