@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/AsyncOperation.h"
+
 namespace engine {
 
 class Behaviour;
@@ -67,24 +69,6 @@ class [[nodiscard]] Routine {
   private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
-};
-
-// Completion of something that finishes later (an asset or a scene load).
-class AsyncOperation {
-  public:
-    bool isDone() const { return done_; }
-    float progress() const { return done_ ? 1.0f : progress_; }
-    const std::string& error() const { return error_; }
-    void SetProgress(float progress) { progress_ = progress; }
-    void Complete(std::string error = {}) {
-        done_ = true;
-        error_ = std::move(error);
-    }
-
-  private:
-    bool done_ = false;
-    float progress_ = 0;
-    std::string error_;
 };
 
 enum class WaitKind { None, NextFrame, Seconds, Realtime, FixedStep, EndOfFrame, Until, Async };

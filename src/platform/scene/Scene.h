@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
-#include "platform/runtime/Routine.h"
+#include "platform/runtime/AsyncOperation.h"
 
 namespace engine {
 
