@@ -76,6 +76,10 @@ def top(name):
     return name.split("/", 1)[0]
 
 
+def inside(path, folder):
+    return path == folder or path.startswith(folder + "/")
+
+
 class Layers:
     def __init__(self, rows, table_path):
         self.rows = rows
@@ -106,7 +110,7 @@ class Layers:
         best = None
         for key in self.rows:
             path = key if top(key) in OUTSIDE_SRC else "src/" + key
-            if rel_dir == path or rel_dir.startswith(path + "/"):
+            if inside(rel_dir, path):
                 if best is None or len(key) > len(best):
                     best = key
         return best
@@ -169,11 +173,11 @@ class Checker:
         return None
 
     def allowed(self, rule, target_rel):
-        label, folders, test_tops = rule
+        _, folders, test_tops = rule
         target_dir = os.path.dirname(target_rel)
-        if target_dir.startswith("tests/") and not target_dir.startswith(SUPPORT):
-            mirrored = target_dir.split("/")[1]
-            return mirrored in test_tops, "tests/" + mirrored
+        if inside(target_dir, "tests") and not inside(target_dir, SUPPORT):
+            mirrored = (target_dir.split("/") + [""])[1]
+            return mirrored in test_tops, target_dir
         folder = self.layers.folder_of(target_dir)
         if folder is None:
             return False, target_dir
@@ -190,16 +194,16 @@ class Checker:
     # A support header's includes are reported at the line of the test that
     # includes it, naming the header's own line.
     def _check_includes(self, path, origin, rule, origin_line, seen):
-        through = "" if origin_line is None else f"through {self.rel(path)}: "
         for number, name in self.includes_of(path):
             line = number if origin_line is None else origin_line
+            through = "" if origin_line is None else f"through {self.rel(path)}:{number}: "
             self.includes += origin_line is None
             target = self.resolve(path, name)
             if target is None:
                 self.problems.append((origin, line, f'{through}#include "{name}": no such file'))
                 continue
             target_rel = self.rel(target)
-            if target_rel.startswith(SUPPORT + "/") and rule[0] != SUPPORT:
+            if inside(target_rel, SUPPORT) and rule[0] != SUPPORT:
                 if target not in seen:
                     seen.add(target)
                     self._check_includes(target, origin, rule, line, seen)
@@ -240,7 +244,7 @@ def main():
     for rel, line, message in sorted(checker.problems):
         print(f"{rel}:{line}: {message}" if line else f"{rel}: {message}")
     if checker.problems:
-        print(f"layers: {len(checker.problems)} include(s) against the layer table in "
+        print(f"layers: {len(checker.problems)} place(s) against the layer table in "
               f"{os.path.relpath(table, root)}", file=sys.stderr)
         return 1
     print(f"layers: {checker.includes} includes of {count} files follow the layer table")
