@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/loop/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 

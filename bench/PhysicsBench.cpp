@@ -4,9 +4,9 @@
 #include <random>
 #include <vector>
 
+#include "platform/loop/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/data/Assets.h"
+#include "platform/loop/Engine.h"
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/render/Renderer.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/window/Window.h"
 

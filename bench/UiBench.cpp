@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"

@@ -5,7 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/data/SceneFile.h"
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"

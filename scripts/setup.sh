@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs every Debian package the game, its tests, its benchmarks and its
-# fuzz targets need (clang; libclang-rt-14-dev holds libFuzzer and clang's
-# sanitizer runtimes).
+# Installs every Debian package the game, its tests, its benchmarks, its fuzz
+# targets and the include check need (clang; libclang-rt-14-dev holds libFuzzer
+# and clang's sanitizer runtimes; python3 runs scripts/check-layers.py).
 # Safe to run again: apt-get skips what is already installed.
 set -eu
 
@@ -11,7 +11,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config git \
   libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libboost-graph-dev \
   fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 xvfb xauth openssl sox clang-format \
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev python3"
 
 missing=""
 for p in $PACKAGES; do

@@ -8,7 +8,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"

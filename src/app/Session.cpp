@@ -5,7 +5,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
 #include "platform/data/Assets.h"
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/CurrencyStore.h"
 #include "platform/store/LevelStore.h"

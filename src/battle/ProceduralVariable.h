@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 namespace game {
 

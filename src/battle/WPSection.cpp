@@ -1,7 +1,7 @@
 #include "battle/WPSection.h"
 
 #include "battle/PlatformTD.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 namespace game {
 

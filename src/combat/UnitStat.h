@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/Object.h"
-#include "platform/data/FieldVisitor.h"
 
 namespace engine {
 class GameObject;

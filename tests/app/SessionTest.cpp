@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/store/CurrencyStore.h"
 #include "platform/store/LevelStore.h"
 #include "platform/store/PlayerDatabase.h"

@@ -12,8 +12,8 @@
 #include "battle/UnitTower.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/runtime/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/data/SceneFile.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/GameObject.h"

@@ -14,7 +14,7 @@
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/input/InputFeed.h"
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 

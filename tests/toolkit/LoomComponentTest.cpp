@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
 #include "toolkit/Loom.h"
 

@@ -27,7 +27,7 @@
 
 #include "BoostAStar.h"
 #include "battle/PathFinder.h"
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
 #include "support/GridMapFile.h"
 

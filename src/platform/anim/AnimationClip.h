@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
 

@@ -16,7 +16,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/TextFile.h"
 #include "platform/data/SceneFile.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -32,6 +33,10 @@ AssetState& A() {
     static AssetState state;
     return state;
 }
+
+// A fault in a template's objects names the template by its asset path.
+[[maybe_unused]] const bool kTemplatesNamed =
+    (ContentFaults::SetTemplatePathOf(&Assets::PathOf), true);
 
 }  // namespace
 

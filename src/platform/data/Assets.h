@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Routine.h"
+#include "platform/runtime/AsyncOperation.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {

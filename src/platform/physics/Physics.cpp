@@ -7,7 +7,6 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionWorld.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
@@ -111,8 +110,8 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
     return (IgnoredLayers()[layerA] & (1u << layerB)) != 0;
 }
 
-void Physics::Install() {
-    Engine::SetAfterFixedUpdateHook(&CollisionWorld::DeliverTriggerContacts);
+void Physics::DeliverTriggerContacts() {
+    CollisionWorld::DeliverTriggerContacts();
 }
 
 void Physics::Reset() {

@@ -61,9 +61,9 @@ class Physics {
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
-    // Connects trigger contacts to the frame loop's after-fixed-step hook. The
-    // engine calls it before its first step; calling it again is harmless.
-    static void Install();
+    // OnTriggerEnter for every trigger overlap that began since the last call.
+    // The frame loop calls it after each fixed step's FixedUpdate.
+    static void DeliverTriggerContacts();
 
     // Empties the world and the layer switches (test fixtures; the engine reset).
     static void Reset();

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Object.h"
 #include "platform/runtime/Time.h"
-#include "platform/scene/ContentFault.h"
-#include "platform/scene/GameObject.h"
 
 namespace engine {
 
@@ -15,7 +14,7 @@ struct RoutineTask {
     RoutineId id = 0;
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost nested routine, the one to resume
-    Behaviour* owner = nullptr;
+    RoutineOwner owner;
     RefBase ownerRef;
     WaitRequest wait;
     double resumeAt = 0;
@@ -59,8 +58,8 @@ void LogRoutineException(const RoutineTask& task, const std::exception_ptr& erro
     } catch (...) {
     }
     // An owner that is gone may have been freed already (DestroyImmediate).
-    if (auto* owner = static_cast<Behaviour*>(task.ownerRef.GetObject())) {
-        ContentFaults::Report(*owner, "a routine", what);
+    if (Object* owner = task.ownerRef.GetObject(); owner != nullptr && task.owner.reportFailure) {
+        task.owner.reportFailure(*owner, what);
     } else {
         Debug::LogError("Exception in a routine of a destroyed behaviour: " + what);
     }
@@ -87,11 +86,11 @@ void Retire(RoutineTask& task) {
         task.wait.kind = WaitKind::None;
     }
     // Only a live owner keeps count; a destroyed one may be freed already.
-    if (Object* owner = task.ownerRef.GetObject()) {
-        static_cast<Behaviour*>(owner)->StopRoutineBookkeeping();
+    if (task.ownerRef.GetObject() != nullptr && task.owner.routineCount != nullptr) {
+        --*task.owner.routineCount;
     }
     task.ownerRef.Reset();
-    task.owner = nullptr;
+    task.owner = RoutineOwner{};
 }
 
 bool Due(const RoutineTask& task, RoutineScheduler::Phase phase) {
@@ -236,7 +235,7 @@ void detail::RegisterWait(Routine::Handle waiting, WaitRequest request) {
 
 // ---- scheduler ----
 
-RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+RoutineId RoutineScheduler::Start(const RoutineOwner& owner, Routine routine) {
     Routine::Handle root = routine.Release();
     if (!root) {
         return 0;
@@ -246,10 +245,12 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     t.id = St().nextId++;
     t.root = root;
     t.leaf = root;
-    t.owner = &owner;
-    t.ownerRef.Assign(&owner);
+    t.owner = owner;
+    t.ownerRef.Assign(owner.object);
     root.promise().task = &t;
-    owner.StartRoutineBookkeeping();
+    if (owner.routineCount != nullptr) {
+        ++*owner.routineCount;
+    }
     St().tasks.push_back(std::move(task));
     RoutineId id = t.id;
     Run(t);
@@ -268,11 +269,11 @@ void RoutineScheduler::Stop(RoutineId id) {
     }
 }
 
-void RoutineScheduler::StopAll(const Behaviour& owner) {
+void RoutineScheduler::StopAll(const Object& owner) {
     bool any = false;
     bool anyRunning = false;
     for (auto& task : St().tasks) {
-        if (task->owner == &owner && !task->stopped && !task->finished) {
+        if (task->owner.object == &owner && !task->stopped && !task->finished) {
             task->stopped = true;
             any = true;
             anyRunning = anyRunning || task->running;

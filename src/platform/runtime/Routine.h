@@ -15,9 +15,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/AsyncOperation.h"
+
 namespace engine {
 
-class Behaviour;
+class Object;
 struct RoutineTask;
 
 using RoutineId = std::uint64_t;
@@ -67,24 +69,6 @@ class [[nodiscard]] Routine {
   private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
-};
-
-// Completion of something that finishes later (an asset or a scene load).
-class AsyncOperation {
-  public:
-    bool isDone() const { return done_; }
-    float progress() const { return done_ ? 1.0f : progress_; }
-    const std::string& error() const { return error_; }
-    void SetProgress(float progress) { progress_ = progress; }
-    void Complete(std::string error = {}) {
-        done_ = true;
-        error_ = std::move(error);
-    }
-
-  private:
-    bool done_ = false;
-    float progress_ = 0;
-    std::string error_;
 };
 
 enum class WaitKind { None, NextFrame, Seconds, Realtime, FixedStep, EndOfFrame, Until, Async };
@@ -142,15 +126,26 @@ inline BasicWait<WaitKind::Async> WaitFor(std::shared_ptr<AsyncOperation> operat
     return {{WaitKind::Async, 0, {}, std::move(operation)}};
 }
 
+// What a routine belongs to (a behaviour), as the scheduler sees it: the
+// object whose destruction ends the routine, the count of routines it keeps (so
+// that deactivating it can skip the scheduler when it holds none), and how it
+// reports an exception that escaped one of its routines. The scheduler touches
+// the count and calls the report only while the object lives.
+struct RoutineOwner {
+    Object* object = nullptr;
+    int* routineCount = nullptr;
+    void (*reportFailure)(Object& owner, const std::string& what) = nullptr;
+};
+
 // The routines of every behaviour, resumed by the frame loop in the order they
 // were started.
 class RoutineScheduler {
   public:
     enum class Phase { FixedStep, Frame, EndOfFrame };
 
-    static RoutineId Start(Behaviour& owner, Routine routine);
+    static RoutineId Start(const RoutineOwner& owner, Routine routine);
     static void Stop(RoutineId id);
-    static void StopAll(const Behaviour& owner);
+    static void StopAll(const Object& owner);
     static bool IsRunning(RoutineId id);
     static void Resume(Phase phase);
     static std::size_t Count();

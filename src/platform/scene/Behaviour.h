@@ -45,13 +45,8 @@ class Behaviour : public Component {
     bool hasAwoken() const { return awoken_; }
     bool hasStarted() const { return started_; }
 
-    // Bookkeeping of the routine scheduler: how many routines this owns.
-    void StartRoutineBookkeeping() { ++routineCount_; }
-    void StopRoutineBookkeeping() { --routineCount_; }
-
   private:
     friend class World;
-    friend class RoutineScheduler;
 
     bool enabled_ = true;
     // Lifecycle bookkeeping, owned by the world; not in Fields, so a clone starts fresh.
@@ -60,7 +55,7 @@ class Behaviour : public Component {
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool inUpdateLists_ = false;
     std::uint64_t sequence_ = 0;  // creation order, breaks execution-order ties
-    int routineCount_ = 0;
+    int routineCount_ = 0;        // kept by the routine scheduler
 };
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/Object.h"
-#include "platform/data/FieldVisitor.h"
 
 namespace engine {
 

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/core/Debug.h"
-#include "platform/data/Assets.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 
@@ -21,6 +20,10 @@ FaultState& F() {
     return state;
 }
 
+// Constant-initialised, so registering from another file's static
+// initialiser works whatever the order of initialisation.
+ContentFaults::TemplatePathOf gTemplatePathOf = nullptr;
+
 // Where the object's content was read from: its scene's file, a template's
 // asset path, or the name of a scene that was built in code.
 std::string FileOf(const GameObject& object) {
@@ -30,7 +33,8 @@ std::string FileOf(const GameObject& object) {
         }
         return std::string("scene '").append(scene->name()).append("'");
     }
-    std::string asset = Assets::PathOf(object.transform()->root()->gameObject());
+    std::string asset =
+        gTemplatePathOf != nullptr ? gTemplatePathOf(object.transform()->root()->gameObject()) : "";
     return asset.empty() ? std::string("a detached object")
                          : std::string("template '").append(asset).append("'");
 }
@@ -69,6 +73,10 @@ std::size_t ContentFaults::Count() {
 
 void ContentFaults::Reset() {
     F() = FaultState{};
+}
+
+void ContentFaults::SetTemplatePathOf(TemplatePathOf pathOf) {
+    gTemplatePathOf = pathOf;
 }
 
 }  // namespace engine

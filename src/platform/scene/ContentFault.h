@@ -6,6 +6,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 
 // An exception that escaped game code run for a component (a lifecycle
 // callback, a routine, a pointer event): almost always content the code did
@@ -30,6 +31,12 @@ class ContentFaults {
     static const ContentFault* First();
     static std::size_t Count();
     static void Reset();
+
+    // The asset path a template's root was loaded from, or "" for other
+    // objects: the asset loader registers its answer when the program starts,
+    // as only it knows. Without one, objects outside a scene read as detached.
+    using TemplatePathOf = std::string (*)(const GameObject* root);
+    static void SetTemplatePathOf(TemplatePathOf pathOf);
 };
 
 }  // namespace engine

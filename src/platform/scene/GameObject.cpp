@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/core/Debug.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
 
@@ -202,6 +203,15 @@ void Behaviour::SetEnabled(bool enabled) {
     World::OnBehaviourEnabledChanged(*this);
 }
 
+namespace {
+
+// Only behaviours own routines, so the scheduler's owner is always one.
+void ReportRoutineFault(Object& owner, const std::string& what) {
+    ContentFaults::Report(static_cast<Behaviour&>(owner), "a routine", what);
+}
+
+}  // namespace
+
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && gameObject() != nullptr &&
            gameObject()->activeInHierarchy();
@@ -214,7 +224,7 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
                           "': the object is inactive or destroyed");
         return 0;
     }
-    return RoutineScheduler::Start(*this, std::move(routine));
+    return RoutineScheduler::Start({this, &routineCount_, &ReportRoutineFault}, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineId id) {

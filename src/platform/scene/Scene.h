@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
-#include "platform/runtime/Routine.h"
+#include "platform/runtime/AsyncOperation.h"
 
 namespace engine {
 
@@ -58,6 +58,15 @@ class SceneManager {
     static Scene* GetSceneAt(int index);
     static Scene* GetSceneByName(std::string_view name);
 
+    // An empty loaded scene, made active when it is the only one (tests and
+    // scenes built in code).
+    static Scene* CreateScene(std::string name);
+    static void UnloadScene(Scene* scene);
+
+    // Loading from files. These are defined in data/SceneLoading.cpp, beside
+    // the reader of scene files, as reading files is the data layer's work;
+    // nothing in the scene layer calls them.
+
     // By name from the scene index, or by a path to a scene file.
     static void LoadScene(const std::string& nameOrPath,
                           LoadSceneMode mode = LoadSceneMode::Single);
@@ -68,10 +77,6 @@ class SceneManager {
                                        LoadSceneMode mode = LoadSceneMode::Single);
     // Loads the active scene again from its file.
     static void ReloadActiveScene();
-    // An empty loaded scene, made active when it is the only one (tests and
-    // scenes built in code).
-    static Scene* CreateScene(std::string name);
-    static void UnloadScene(Scene* scene);
 
     // The scene index, read from scenes/index.json of the asset folder.
     static const std::vector<SceneIndexEntry>& index();
@@ -80,6 +85,7 @@ class SceneManager {
 
     // Runs the loads queued this frame. Called by the frame loop.
     static void ProcessPendingLoads();
+    // Forgets queued loads and the scene index.
     static void Reset();
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/Debug.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
+#include "platform/scene/FieldCopy.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 

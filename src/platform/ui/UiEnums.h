@@ -2,7 +2,7 @@
 
 // Small enums shared by the interface widgets, with their content names.
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 
 namespace engine::ui {
 

@@ -8,6 +8,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/SceneFile.h"
 #include "platform/math/MathTestUtil.h"
+#include "platform/scene/ContentFault.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Probes.h"
 #include "support/EngineFixture.h"
@@ -108,6 +109,18 @@ TEST_F(TemplateFiles, TemplatesThatReferToEachOtherPointAtEachOther) {
     EXPECT_FALSE(next->nextLevel.WasSet());
     EXPECT_EQ(Assets::PathOf(second), "Towers/Gun2");
     EXPECT_EQ(Assets::PathOf(At(second, "Turret")), "");
+}
+
+// The asset loader tells content faults where a template came from.
+TEST_F(TemplateFiles, AFaultInATemplatesObjectNamesTheTemplateFile) {
+    GameObject* tower = Assets::Load("Towers/Gun2");
+    ASSERT_NE(tower, nullptr);
+    LogCapture log;
+    engine::ContentFaults::Report(*At(tower, "Turret")->transform(), "Awake", "boom");
+    const engine::ContentFault* fault = engine::ContentFaults::First();
+    ASSERT_NE(fault, nullptr);
+    EXPECT_EQ(fault->file, "template 'Towers/Gun2'");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "template 'Towers/Gun2': "));
 }
 
 TEST_F(TemplateFiles, LoadAnswersTheSameLiveObjectEveryTime) {

@@ -4,8 +4,8 @@
 
 #include "platform/data/Assets.h"
 #include "platform/host/Screen.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/GoldenImage.h"
-#include "platform/runtime/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiSystem.h"
 

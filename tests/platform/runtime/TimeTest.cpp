@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 #include "platform/runtime/Routine.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/FieldVisitor.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/scene/GameObject.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/runtime/Engine.h"
+#include "platform/loop/Engine.h"
 
 #include <cmath>
 
@@ -16,22 +16,16 @@
 namespace engine {
 
 namespace {
-std::function<void()> gAfterFixedUpdate;
 std::function<void()> gRender;
 }  // namespace
 
 void Engine::Step(double realElapsed) {
-    if (!gAfterFixedUpdate) {
-        Physics::Install();  // trigger contacts after every fixed step
-    }
     Time::BeginFrame(realElapsed);
     Input::BeginFrame(Time::unscaledDeltaTime());
     World::RunStarts();
     while (Time::BeginFixedStep()) {
         World::RunFixedUpdate();
-        if (gAfterFixedUpdate) {
-            gAfterFixedUpdate();
-        }
+        Physics::DeliverTriggerContacts();
         RoutineScheduler::Resume(RoutineScheduler::Phase::FixedStep);
         Time::EndFixedStep();
     }
@@ -59,10 +53,6 @@ int Engine::Advance(double seconds, double frameTime) {
         Step(frameTime);
     }
     return frames;
-}
-
-void Engine::SetAfterFixedUpdateHook(std::function<void()> hook) {
-    gAfterFixedUpdate = std::move(hook);
 }
 
 void Engine::SetRenderHook(std::function<void()> hook) {

@@ -17,8 +17,8 @@ class Engine {
     // Frames of `frameTime` until `seconds` of real time have passed.
     static int Advance(double seconds, double frameTime = 1.0 / 60.0);
 
-    // Hooks for the engine modules above the core (physics, rendering).
-    static void SetAfterFixedUpdateHook(std::function<void()> hook);
+    // Draws the frame when there is a window; the program sets it, as the
+    // frame loop knows no renderer.
     static void SetRenderHook(std::function<void()> hook);
 
     // Back to the state of a fresh process: every object, scene, routine and
