@@ -678,23 +678,4 @@ Result<std::vector<SceneIndexEntry>> SceneFile::LoadIndex(const std::string& fil
     return entries;
 }
 
-bool EnumInfo::ValueOf(std::string_view member, int& value) const {
-    for (const auto& [name, number] : members) {
-        if (member == name) {
-            value = number;
-            return true;
-        }
-    }
-    return false;
-}
-
-const char* EnumInfo::NameOf(int value) const {
-    for (const auto& [name, number] : members) {
-        if (number == value) {
-            return name;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
-#include "platform/data/FieldCopy.h"
+#include "platform/scene/FieldCopy.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
