@@ -50,8 +50,7 @@ function(rampart_test_suite name dir)
   rampart_link_layers(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    RAMPART_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    RAMPART_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
+    RAMPART_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
