@@ -33,7 +33,7 @@ using game::NodeTD;
 using game::PathFinder;
 
 const std::filesystem::path kMaps =
-    std::filesystem::path(__FILE__).parent_path() / "../../shared/data/gridmaps";
+    std::filesystem::path(__FILE__).parent_path() / "../tests/data/gridmaps";
 
 // Every reference problem once per iteration, searched at once.
 void BM_ForceSearchReferenceMap(benchmark::State& state) {

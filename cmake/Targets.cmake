@@ -2,6 +2,12 @@
 
 add_library(rampart_options INTERFACE)
 target_compile_options(rampart_options INTERFACE -Wall -Wextra -Wpedantic)
+# Clang builds (the clang and fuzz presets) also check shadowing and virtual
+# functions. Clang's -Wshadow lets a constructor parameter share its member's
+# name, as in Vector3(float x, ...) : x(x); GCC's would flag every one of those.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(rampart_options INTERFACE -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual)
+endif()
 if(RAMPART_WERROR)
   target_compile_options(rampart_options INTERFACE -Werror)
 endif()
@@ -50,8 +56,7 @@ function(rampart_test_suite name dir)
   rampart_link_layers(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    RAMPART_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
-    RAMPART_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data")
+    RAMPART_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()

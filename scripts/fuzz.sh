@@ -39,8 +39,10 @@ seeds scene $(git ls-files 'assets/*.json' 'tests/data/assets/*.json') tests/dat
 seeds data assets/levels.json assets/catalogue.json assets/toolkit/simulator.json \
   tests/data/fuzz/data/*
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The asan test preset's sanitizer options: a finding aborts, so that it
+# cannot pass for an ordinary exit code (the files cannot hold comments).
+export ASAN_OPTIONS="include=$root/scripts/sanitizers/asan.options"
+export UBSAN_OPTIONS="include=$root/scripts/sanitizers/ubsan.options"
 status=0
 for target in scenario scene data; do
   echo "fuzz: $target for ${seconds} s"

@@ -250,10 +250,7 @@ TEST_F(PathFinderTest, ASearchWithoutAPathFinderMakesOne) {
 }
 
 TEST_F(PathFinderTest, RoutesOnAReferenceMapAreShortest) {
-    const std::filesystem::path folder = RAMPART_SHARED_DATA_DIR "/gridmaps";
-    if (!std::filesystem::exists(folder / "arena2.map")) {
-        GTEST_SKIP() << "reference grid maps not found in " << folder;
-    }
+    const std::filesystem::path folder = RAMPART_TEST_DATA_DIR "/gridmaps";
     NodeGraphPtr graph = gridmap::Load(folder / "arena2.map");
     ASSERT_NE(graph, nullptr);
     const std::vector<gridmap::Problem> problems =

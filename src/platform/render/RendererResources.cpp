@@ -100,7 +100,7 @@ Result<void> Renderer::Impl::Init() {
 }
 
 Renderer::Impl::~Impl() {
-    for (auto& [mesh, gpu] : meshes) {
+    for (auto& [cpuMesh, gpu] : meshes) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);

@@ -49,8 +49,8 @@ void Toggle::Set(bool on, bool notify) {
     ToggleGroup* g = group.get();
     if (!on && g != nullptr && !g->allowSwitchOff && isActiveAndEnabled()) {
         // The last one on in such a group stays on.
-        std::vector<Toggle*> on = g->ActiveToggles();
-        if (on.size() == 1 && on.front() == this) {
+        std::vector<Toggle*> activeToggles = g->ActiveToggles();
+        if (activeToggles.size() == 1 && activeToggles.front() == this) {
             return;
         }
     }

@@ -4,12 +4,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/GridMapTestSupport.cmake")
 
 set(map "${DATA}/arena2.map")
 set(scen "${DATA}/arena2.map.scen")
-if(NOT EXISTS "${map}" OR NOT EXISTS "${scen}")
-  # The test is registered to count this line as a skip.
-  message("SKIPPED: reference grid maps not found in ${DATA}")
-  return()
-endif()
-
 run_gridmap(run "${map}" "${scen}" --compare)
 message("${run_OUT}${run_ERR}")
 if(NOT run_RC EQUAL 0)
