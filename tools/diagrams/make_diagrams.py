@@ -38,8 +38,8 @@ def svg(width, height, body):
             f'<rect width="{width}" height="{height}" fill="white"/>\n{body}\n</svg>\n')
 
 
-# The layers, top to bottom; an arrow reads "includes". Keep in step with
-# scripts/layers.txt, which the build checks.
+# The layers, top to bottom; an arrow reads "includes". Keep in step with the
+# layer table in the README, which scripts/check-layers.py checks.
 LAYERS = [
     ("app", ["main(): command line, window, headless runner, scenario report"]),
     ("ui · shell · account", ["battle screen, game shell and meta-game, player account",
@@ -47,8 +47,8 @@ LAYERS = [
     ("gameplay: battle + combat", ["battle control and hub, paths, creeps, waves, placement,",
                                    "towers, databases; units, attacks, shots (one layer)"]),
     ("framework · toolkit", ["app framework (events, log); publisher toolkit (sdk)"]),
-    ("platform (engine)", ["core < math < ... < window: objects, scene, frame loop, data,",
-                           "physics, render, audio, ui widgets, stores"]),
+    ("platform (engine)", ["math < core < host, input, runtime < scene < physics, data",
+                           "< mesh, store, audio < ui < render < anim < window < loop"]),
 ]
 
 
