@@ -1,9 +1,6 @@
 #include "battle/Rsc.h"
-#include "platform/math/Mathf.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "platform/math/Mathf.h"
 
 namespace game {
 

@@ -635,14 +635,14 @@ void World::FinishDestroys() {
             engine::Destroy(d.target.GetObject());
         }
     }
-    while (!s.destroyQueue.empty() || !s.joined.empty()) {
+    // Every finish drains what joined it, so nothing is left joined here.
+    while (!s.destroyQueue.empty()) {
         std::vector<HeldObject> batch;
         batch.swap(s.destroyQueue);
         for (const HeldObject& held : batch) {
             Finish(held);
             FinishJoined();
         }
-        FinishJoined();
     }
 }
 
