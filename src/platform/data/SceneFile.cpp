@@ -193,8 +193,7 @@ class JsonReadVisitor final : public FieldVisitor {
                 int number = 0;
                 if (!v->is_number_integer() || !NumberToInt(*v, number) ||
                     info.NameOf(number) == nullptr) {
-                    Warn(where_ + "." + FieldName(name) + ": " + v->dump() + " is no member of " +
-                         info.typeName);
+                    Warn(FieldPlace(name) + ": " + v->dump() + " is no member of " + info.typeName);
                 } else {
                     value = number;
                 }
@@ -203,8 +202,8 @@ class JsonReadVisitor final : public FieldVisitor {
                 if (info.ValueOf(v->get<std::string>(), parsed)) {
                     value = parsed;
                 } else {
-                    Warn(where_ + "." + FieldName(name) + ": '" + v->get<std::string>() +
-                         "' is no member of " + info.typeName);
+                    Warn(FieldPlace(name) + ": '" + v->get<std::string>() + "' is no member of " +
+                         info.typeName);
                 }
             } else {
                 Mismatch(name, "a member name of " + std::string(info.typeName));
@@ -235,8 +234,8 @@ class JsonReadVisitor final : public FieldVisitor {
             className = it->get<std::string>();
         }
         ref.Reset();
-        context_.refs.push_back({&ref, &target, isAsset, path.get<std::string>(), className,
-                                 where_ + "." + FieldName(name)});
+        context_.refs.push_back(
+            {&ref, &target, isAsset, path.get<std::string>(), className, FieldPlace(name)});
     }
     void VisitRecord(const char* name, RecordAccess& record) override {
         if (const json* v = Member(name)) {
@@ -244,7 +243,7 @@ class JsonReadVisitor final : public FieldVisitor {
                 Mismatch(name, "an object of fields");
                 return;
             }
-            JsonReadVisitor nested(*v, context_, where_ + "." + FieldName(name));
+            JsonReadVisitor nested(*v, context_, FieldPlace(name));
             record.Visit(nested);
             nested.ReportUnknown();
         }
@@ -261,9 +260,8 @@ class JsonReadVisitor final : public FieldVisitor {
             }
             list.Resize(v->size());
             for (std::size_t i = 0; i < v->size(); ++i) {
-                JsonReadVisitor element(
-                    (*v)[i], context_,
-                    where_ + "." + FieldName(name) + "[" + std::to_string(i) + "]");
+                JsonReadVisitor element((*v)[i], context_,
+                                        FieldPlace(name) + "[" + std::to_string(i) + "]");
                 list.VisitElement(element, i);
                 element.ReportUnknown();
             }
@@ -380,10 +378,14 @@ class JsonReadVisitor final : public FieldVisitor {
         return true;
     }
 
-    std::string FieldName(const char* name) const { return name != nullptr ? name : "[]"; }
+    // Where a field is, for warnings: "Gun(UnitTower).stats[0].cost". A
+    // nameless list element is the list entry itself, already named
+    // "stats[0]" by the list.
+    std::string FieldPlace(const char* name) const {
+        return name != nullptr ? where_ + "." + name : where_;
+    }
     void Mismatch(const char* name, const std::string& expected) const {
-        Warn(where_ + "." + FieldName(name) + ": expected " + expected +
-             "; the field keeps its value");
+        Warn(FieldPlace(name) + ": expected " + expected + "; the field keeps its value");
     }
     void Warn(const std::string& message) const {
         Debug::LogWarning(context_.file + ": " + message);
