@@ -52,6 +52,17 @@ bool HasPngExtension(const std::string& path) {
     return extension == ".png";
 }
 
+// Options that choose what to run, where or how; --assets, --verbose and
+// --help are not among them.
+bool AsksForARun(const CommandLine& line) {
+    const CommandLine defaults;
+    return line.headless || !line.scene.empty() || line.seconds || line.seed ||
+           !line.dataDir.empty() || !line.dumpPath.empty() || !line.screenshotPath.empty() ||
+           !line.runPath.empty() || !line.reportPath.empty() || line.fullscreen ||
+           line.framesGiven || line.windowWidth != defaults.windowWidth ||
+           line.windowHeight != defaults.windowHeight;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -72,12 +83,15 @@ const char* UsageText() {
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
            "  --frames N            frames to render (default 60 for --screenshot)\n"
            "  --verbose             also print the debug log (every wave and creep) on stderr\n"
+           "  --check               check the content of the asset folder (every scene of the\n"
+           "                        index, every template and database) and list its problems\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "exit codes: 0 done; 1 the run failed (no display, a scene file that does not load,\n"
            "  a file that cannot be written); 2 bad arguments (an unknown option or scene, a "
            "wrong\n"
-           "  scenario, no object at the --dump path) or content that fails while running\n";
+           "  scenario, no object at the --dump path) or content that fails while running;\n"
+           "  with --check: 0 no problem, 1 problems found (listed, one per line)\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
@@ -118,6 +132,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.version = true;
         } else if (arg == "--verbose") {
             line.verbose = true;
+        } else if (arg == "--check") {
+            line.check = true;
         } else if (arg == "--seconds") {
             const std::string* v = value("a number of seconds");
             if (v == nullptr) {
@@ -167,6 +183,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option '" + arg + "' (try --help)";
             return std::nullopt;
         }
+    }
+    if (line.check && AsksForARun(line)) {
+        error = "--check reads the asset folder and runs nothing: give it --assets only";
+        return std::nullopt;
     }
     if (line.seconds && !line.headless) {
         error = "--seconds works with --headless only";

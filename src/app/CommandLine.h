@@ -17,6 +17,8 @@ struct CommandLine {
     bool version = false;
     // Debug-level log lines (each creep spawned, each wave) reach stderr too.
     bool verbose = false;
+    // Check the content of the asset folder instead of running a scene.
+    bool check = false;
     std::string scene;
     // With --headless: seconds of game clock to run; without, the run lasts
     // until the battle ends, at most kHeadlessMaxSeconds.

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/HeadlessRun.h"
 #include "app/ScenarioRun.h"
 #include "app/Session.h"
@@ -40,6 +41,13 @@ int ChooseStartScene(CommandLine& line) {
 }
 
 int RunParsed(CommandLine& line) {
+    if (line.check) {
+        // Like a scripted run, the check touches none of the player's stores.
+        if (!line.assetsDir.empty()) {
+            engine::Assets::SetRoot(line.assetsDir);
+        }
+        return RunContentCheck(std::cout);
+    }
     if (!line.runPath.empty()) {
         // A scripted battle starts from a fresh process state of its own and
         // touches none of the player's stores.
