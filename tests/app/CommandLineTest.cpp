@@ -45,6 +45,10 @@ TEST(CommandLine, RefusesMistakesWithOneLine) {
         {{"--scene", "--headless"}, "--scene"},
         {{"--seconds", "3"}, "--headless"},
         {{"--seconds", "0"}, "--headless"},
+        // The check runs nothing but itself.
+        {{"--check", "--headless"}, "--check"},
+        {{"--check", "--scene", "Sandbox"}, "--check"},
+        {{"--window", "800x600", "--check"}, "--check"},
     };
     for (const Case& c : cases) {
         std::string error;
