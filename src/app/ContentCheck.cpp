@@ -74,11 +74,12 @@ std::vector<std::string> FindTemplates(ContentProblems& problems) {
     std::error_code error;
     fs::recursive_directory_iterator it(root, error), end;
     for (; !error && it != end; it.increment(error)) {
-        if (it->is_directory() && it->path() == root / "scenes") {
+        std::error_code kind;
+        if (it->is_directory(kind) && it->path() == root / "scenes") {
             it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file() || it->path().extension() != ".json") {
+        if (!it->is_regular_file(kind) || it->path().extension() != ".json") {
             continue;
         }
         auto parsed = engine::JsonFile::Read(it->path().string());

@@ -78,6 +78,10 @@ TEST(ContentCheck, ReportsEveryFaultWithFileAndObjectPath) {
          "1 entry, but there are 2"},
         {"scenes/Battle.json", "ResourceManager(ResourceManager).startingValueList",
          "3 entries, but there are 2"},
+        {"scenes/Battle.json", "ResourceManager(ResourceManager).rscGenRateList",
+         "1 entry, but there are 2"},
+        {"scenes/Battle.json", "SpawnManager(SpawnManager).waveGenerator.rscSettingList",
+         "3 entries, but there are 2"},
         // The damage table and the units' indices into it.
         {"DB_Rampart/DamageTableDB.json", "DamageTableDB(DamageTableDB).armorTypeList[1].modifiers",
          "1 factor for 2 damage types"},
