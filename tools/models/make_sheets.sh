@@ -18,10 +18,10 @@ for t in 1 2 3 4; do
   done
 done
 # shellcheck disable=SC2086
-sheet "$out/towers.png" 7 1.6 --rowgap 1.45 $towers
+sheet "$out/towers.png" 7 1.6 --rowgap 1.75 $towers
 if [ -d "$m/creeps" ]; then
   # shellcheck disable=SC2046
-  sheet "$out/creeps.png" 6 1.6 $(ls "$m"/creeps/*.glb)
+  sheet "$out/creeps.png" 5 1.7 --rowgap 1.9 $(ls "$m"/creeps/*.glb)
 fi
 if [ -d "$m/props" ]; then
   # shellcheck disable=SC2046

@@ -71,7 +71,7 @@ def main():
     # Ground plate.
     bpy.ops.mesh.primitive_plane_add(size=1, location=(0, 0, -0.005))
     g = bpy.context.object
-    g.scale = (cols * cell * 1.6, rows * cell * 2.0, 1)
+    g.scale = (cols * cell * 2.0, rows * cell * 3.0, 1)
     g.rotation_euler = (0, 0, az)
     g.data.materials.append(common.material("StoneLight"))
     g.data.materials[0].diffuse_color = (0.55, 0.6, 0.5, 1)
@@ -101,18 +101,19 @@ def main():
     sh.color_type = "MATERIAL"
     sh.show_shadows = True
     sh.show_cavity = True
-    sh.cavity_type = "WORLD"
+    sh.cavity_type = "SCREEN"
     sh.show_object_outline = True
     scene.display.shadow_shift = 0.1
     scene.display.render_aa = "8"
     scene.render.film_transparent = False
+    scene.render.dither_intensity = 0.0  # noise-free PNGs compress well
     if scene.world is None:
         scene.world = bpy.data.worlds.new("World")
     scene.world.color = (0.2, 0.22, 0.25)
     scene.view_settings.view_transform = "Standard"
     scene.render.image_settings.file_format = "PNG"
     scene.render.image_settings.color_mode = "RGB"
-    scene.render.image_settings.compression = 90
+    scene.render.image_settings.compression = 100
     scene.render.filepath = out
     bpy.ops.render.render(write_still=True)
 

@@ -127,8 +127,8 @@ def gunjet(t):
                 bar.cyl(0.028 * s, length, (x, py - length / 2, zz), "Iron",
                         seg=8, rot=(90, 0, 0), bevel=0.008)
                 muzzles.append((x, py - length, zz))
-        bar.box((0.3 * s, 0.05, 0.2 * s), (0, py - length + 0.12, hz),
-                "Steel", bevel=0.012)
+        bar.box((0.26 * s, 0.04, 0.05), (0, py - length * 0.55, hz),
+                "Steel", bevel=0.01)
     else:
         for sx in (-1, 1):
             cx = sx * 0.12 * s
@@ -167,9 +167,9 @@ def slow(t):
     # A fork of two pale arms holding the emitter.
     for sx in (-1, 1):
         tur.box((0.07, 0.16 * s, 0.32 * s),
-                (sx * 0.2 * s, 0, z + 0.1 + 0.14 * s), "White", bevel=0.02,
+                (sx * 0.2 * s, 0, z + 0.1 + 0.14 * s), "FrostDeep", bevel=0.02,
                 taper=(1, 0.6))
-        tur.cyl(0.055 * s, 0.06, (sx * 0.2 * s, 0, hz), "FrostDeep", seg=8,
+        tur.cyl(0.055 * s, 0.06, (sx * 0.2 * s, 0, hz), "White", seg=8,
                 rot=(0, 90, 0), bevel=0.01)
     if t == 4:  # a crown of floating shards
         for k in range(5):
@@ -179,7 +179,7 @@ def slow(t):
     bar = tur.child("Barrel", (0, 0, hz))
     # Crystal lance pointing forward: an elongated octahedron.
     cl = 0.28 + 0.05 * t
-    bar.cone(0.09 * s, cl, (0, -0.02 - cl / 2, hz), "Frost", seg=6,
+    bar.cone(0.11 * s, cl, (0, -0.02 - cl / 2, hz), "Frost", seg=6,
              rot=(90, 0, 0))
     bar.cone(0.09 * s, 0.18 * s, (0, 0.07 * s, hz), "FrostDeep", seg=6,
              rot=(-90, 0, 0))
@@ -349,20 +349,27 @@ def bomb(t):
         pw = 0.3 * s if t == 3 else 0.22 * s
         for px in pods:
             L = 0.36
-            bar.box((pw, L, 0.08 * rows * s + 0.04), up(px, L / 2 - 0.08),
-                    "Bomb", bevel=0.025, rot=rot)
-            bar.box((pw + 0.01, 0.05, 0.08 * rows * s + 0.05),
-                    up(px, 0.02), "Hazard", bevel=0.01, rot=rot)
+            ph = 0.08 * rows * s + 0.04
+            bar.box((pw, ph, L), up(px, L / 2 - 0.1), "Bomb", bevel=0.025,
+                    rot=rot)
+            bar.box((pw + 0.012, ph + 0.012, 0.05), up(px, L - 0.16),
+                    "Hazard", bevel=0.01, rot=rot)
+            bar.box((pw * 0.8, ph * 0.8, 0.02), up(px, L - 0.1), "Rubber",
+                    bevel=0.005, rot=rot)
             for c in range(cols):
                 for rw in range(rows):
                     dx = (c - (cols - 1) / 2) * pw / cols
                     dz = (rw - (rows - 1) / 2) * 0.08 * s
                     a = math.radians(pitch)
                     off = (0, dz * math.sin(a), dz * math.cos(a))
-                    tipc = up(px + dx, L - 0.08)
-                    tipc = tuple(p + o for p, o in zip(tipc, off))
-                    bar.cone(0.03 * s, 0.09, tipc, "White", seg=8, rot=rot)
-                    muzzles.append(tipc)
+                    def at(d):
+                        return tuple(p + o for p, o in
+                                     zip(up(px + dx, d), off))
+                    bar.cyl(0.034 * s, 0.1, at(L - 0.1), "White", seg=8,
+                            rot=rot, bevel=0.006)
+                    bar.cone(0.034 * s, 0.08, at(L - 0.01), "Cannon", seg=8,
+                             rot=rot)
+                    muzzles.append(at(L + 0.03))
         for i, m in enumerate(muzzles):
             bar.point("Muzzle%d" % (i + 1), m)
     return finish(body, hz + 0.1)
@@ -421,7 +428,7 @@ def beam(t):
     s = S[t]
     b, z = plinth(body, t, "Beam")
     # A tapering pylon on the plinth; the emitter head turns on top of it.
-    ph = 0.45 + 0.2 * t
+    ph = 0.5 + 0.15 * t
     b.cyl(0.2 * s, ph, (0, 0, z + ph / 2), "Beam", seg=6, r2=0.12 * s,
           bevel=0.02)
     for k in range(t):
@@ -437,35 +444,42 @@ def beam(t):
                     rot=(90, 0, math.degrees(a)))
     z2 = z + ph
     tur = body.child("Turret", (0, 0, z2))
-    tur.cyl(0.14 * s, 0.08, (0, 0, z2 + 0.04), "BeamDark", seg=8, bevel=0.015)
-    hz = z2 + 0.08 + 0.1 * s
-    tur.box((0.1, 0.12, 0.2 * s), (0, 0.04, z2 + 0.08 + 0.08 * s), "Beam",
-            bevel=0.02)
+    tur.cyl(0.16 * s, 0.08, (0, 0, z2 + 0.04), "BeamDark", seg=8, bevel=0.015)
+    hz = z2 + 0.08 + 0.12 * s
+    for sx in (-1, 1):  # fork holding the emitter
+        tur.box((0.05, 0.12, 0.2 * s), (sx * 0.14 * s, 0.02, z2 + 0.06 +
+                                         0.1 * s), "Beam", bevel=0.015)
     bar = tur.child("Barrel", (0, 0, hz))
-    L = 0.34 + 0.05 * t
-    bar.box((0.16 * s, 0.22, 0.14 * s), (0, 0.06, hz), "BeamDark",
-            bevel=0.03)
-    prongs = {1: 1, 2: 1, 3: 2, 4: 3}[t]
-    if prongs == 1:
-        bar.cyl(0.045 * s, L, (0, -L / 2, hz), "Steel", seg=8, rot=(90, 0, 0),
-                bevel=0.01)
-        if t == 2:
-            bar.box((0.02, L * 0.6, 0.12), (0, -L * 0.45, hz + 0.05),
-                    "Beam", bevel=0.006, taper=(1, 0.5))
-    else:
-        for k in range(prongs):
-            a = math.pi / 2 + 2 * math.pi * k / prongs
-            x, zz = 0.07 * s * math.cos(a), 0.07 * s * math.sin(a)
-            if prongs == 2:
-                x, zz = (k - 0.5) * 0.13 * s, 0
-            bar.box((0.035, L, 0.05), (x, -L / 2, hz + zz), "Steel",
-                    bevel=0.01)
+    L = 0.2 + 0.04 * t
+    # Hexagonal emitter body, a glowing core behind, a focusing horn ahead.
+    bar.cyl(0.1 * s, 0.26, (0, 0.04, hz), "Beam", seg=6, rot=(90, 0, 0),
+            bevel=0.02)
+    bar.cyl(0.11 * s, 0.04, (0, 0.04, hz), "BeamCore", seg=6, rot=(90, 0, 0),
+            bevel=0.008)
+    bar.ball(0.075 * s, (0, 0.2, hz), "BeamCore", sub=1)
+    bar.cyl(0.06 * s, 0.12, (0, -0.14, hz), "BeamDark", seg=8, r2=0.1 * s,
+            rot=(-90, 0, 0), bevel=0.01)
+    prongs = {1: 0, 2: 2, 3: 2, 4: 3}[t]
+    for k in range(prongs):
+        a = math.pi / 2 + 2 * math.pi * k / prongs
+        if prongs == 2:
+            a = math.pi * k
+        x, zz = 0.09 * s * math.cos(a), 0.09 * s * math.sin(a)
+        bar.box((0.03, L + 0.1, 0.04), (x, -0.08 - L / 2, hz + zz),
+                "Steel" if t < 4 else "SteelLight", bevel=0.01,
+                rot=(0, math.degrees(a), 0))
+    bar.cyl(0.022 * s, L, (0, -0.14 - L / 2, hz), "SteelLight", seg=6,
+            rot=(90, 0, 0), bevel=0)
     for k in range(1 if t < 3 else 2):
-        bar.torus(0.08 * s, 0.014, (0, -L * (0.5 + 0.3 * k), hz),
+        bar.torus(0.075 * s, 0.014, (0, -0.14 - L * (0.45 + 0.4 * k), hz),
                   "BeamCore", seg=12, rseg=4, rot=(90, 0, 0))
-    bar.ball(0.05 * s, (0, -L, hz), "BeamCore", sub=1)
-    bar.ball(0.06 * s, (0, 0.18, hz), "BeamCore", sub=1)
-    bar.point("Muzzle", (0, -L - 0.03, hz))
+    tip = -0.14 - L
+    bar.ball(0.04 * s, (0, tip, hz), "BeamCore", sub=1)
+    if t >= 2:  # a finned crest on top of the emitter
+        bar.prism([(-0.16, 0), (0.1, 0), (0.14, 0.08 + 0.03 * t),
+                   (0.0, 0.05 + 0.02 * t)], 0.025, (0, 0, hz + 0.08 * s),
+                  "BeamDark", bevel=0.006, rot=(90, 0, 90))
+    bar.point("Muzzle", (0, tip - 0.03, hz))
     return finish(body, hz + 0.05)
 
 
