@@ -339,11 +339,11 @@ def beetle():
     eyes(b, 0.08, -0.45, 0.26, 0.045)
     for sy in (-0.25, 0.3):
         for sx in (-1, 1):
-            b.cyl(0.035, 0.22, (sx * 0.36, sy, 0.12), "WaspStripe", seg=5,
+            b.cyl(0.035, 0.22, (sx * 0.34, sy, 0.09), "WaspStripe", seg=5,
                   bevel=0, rot=(0, sx * 60, 0))
     for name, sx in (("LegL", 1), ("LegR", -1)):
         leg = b.child(name, (sx * 0.36, 0.02, 0.2))
-        leg.cyl(0.035, 0.22, (sx * 0.36, 0.02, 0.12), "WaspStripe", seg=5,
+        leg.cyl(0.035, 0.22, (sx * 0.34, 0.02, 0.09), "WaspStripe", seg=5,
                 bevel=0, rot=(0, sx * 60, 0))
     return target(b, 0.3)
 
