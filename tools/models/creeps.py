@@ -330,20 +330,20 @@ def colossus():
 def beetle():
     b = Node("Body")
     # A scuttling shell: six stubby legs (the middle pair named), a horn.
-    b.uvball(0.4, (0, 0.06, 0.18), "BeetleShell", u=12, v=6,
+    b.uvball(0.38, (0, 0.04, 0.18), "BeetleShell", u=12, v=6,
              scale=(1.0, 1.0, 1.05), top_only=True)
     b.box((0.04, 0.7, 0.05), (0, 0.06, 0.6), "Pupil", bevel=0.01)
-    b.cyl(0.42, 0.08, (0, 0.06, 0.18), "WaspStripe", seg=12, bevel=0.02)
+    b.cyl(0.4, 0.08, (0, 0.04, 0.18), "WaspStripe", seg=12, bevel=0.02)
     b.ball(0.15, (0, -0.34, 0.24), "WaspStripe", sub=1)
     b.cone(0.05, 0.22, (0, -0.42, 0.4), "White", seg=6, rot=(-35, 0, 0))
     eyes(b, 0.08, -0.45, 0.26, 0.045)
     for sy in (-0.25, 0.3):
         for sx in (-1, 1):
-            b.cyl(0.035, 0.22, (sx * 0.34, sy, 0.09), "WaspStripe", seg=5,
+            b.cyl(0.035, 0.22, (sx * 0.32, sy, 0.09), "WaspStripe", seg=5,
                   bevel=0, rot=(0, sx * 60, 0))
     for name, sx in (("LegL", 1), ("LegR", -1)):
         leg = b.child(name, (sx * 0.36, 0.02, 0.2))
-        leg.cyl(0.035, 0.22, (sx * 0.34, 0.02, 0.09), "WaspStripe", seg=5,
+        leg.cyl(0.035, 0.22, (sx * 0.32, 0.02, 0.09), "WaspStripe", seg=5,
                 bevel=0, rot=(0, sx * 60, 0))
     return target(b, 0.3)
 
