@@ -25,7 +25,7 @@ if [ -d "$m/creeps" ]; then
 fi
 if [ -d "$m/props" ]; then
   # shellcheck disable=SC2046
-  sheet "$out/props.png" 6 2.6 $(ls "$m"/props/*.glb)
+  sheet "$out/props.png" 5 3.0 --rowgap 1.5 $(ls "$m"/props/*.glb)
 fi
 if [ -d "$m/fx" ]; then
   # shellcheck disable=SC2046
