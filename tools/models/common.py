@@ -8,8 +8,10 @@ unit scale as the content conventions require. Bevels are applied into the
 geometry itself: the exported mesh is exactly what was built.
 """
 
+import json
 import math
 import os
+import struct
 import sys
 
 import bmesh
@@ -265,13 +267,15 @@ class Node:
 
     # -- building Blender objects -----------------------------------------
     def build(self, parent_obj=None):
-        if self.empty:
+        if self.empty or not self.bm.faces:
             obj = bpy.data.objects.new(self.name, None)
             obj.empty_display_type = "PLAIN_AXES"
             obj.empty_display_size = 0.08
         else:
             mesh = bpy.data.meshes.new(self.name)
             bmesh.ops.remove_doubles(self.bm, verts=self.bm.verts, dist=1e-5)
+            bmesh.ops.dissolve_degenerate(self.bm, dist=1e-5,
+                                          edges=self.bm.edges[:])
             bmesh.ops.recalc_face_normals(self.bm, faces=self.bm.faces)
             self.bm.to_mesh(mesh)
             self.bm.free()
@@ -289,6 +293,44 @@ class Node:
         return obj
 
 
+def sort_triangles(path):
+    """Rewrites each primitive's triangle list in a canonical order (each
+    triangle rotated to start at its lowest index, keeping its winding, then
+    the list sorted). Blender 3.4's exporter writes the same vertices from
+    run to run but not always the same triangle order; sorted, the files
+    are byte-identical, and the order of opaque triangles does not matter.
+    """
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    jlen = struct.unpack_from("<I", data, 12)[0]
+    gltf = json.loads(data[20:20 + jlen].decode("utf-8"))
+    bin0 = 20 + jlen + 8
+    acc = gltf["accessors"]
+    views = gltf["bufferViews"]
+    for mesh in gltf.get("meshes", []):
+        for prim in mesh["primitives"]:
+            if "indices" not in prim or prim.get("mode", 4) != 4:
+                continue
+            a = acc[prim["indices"]]
+            fmt = {5121: "B", 5123: "H", 5125: "I"}[a["componentType"]]
+            size = struct.calcsize(fmt)
+            start = bin0 + views[a["bufferView"]].get("byteOffset", 0) + \
+                a.get("byteOffset", 0)
+            n = a["count"]
+            idx = struct.unpack_from("<%d%s" % (n, fmt), data, start)
+            tris = []
+            for k in range(0, n, 3):
+                t = idx[k:k + 3]
+                r = t.index(min(t))
+                tris.append(t[r:] + t[:r])
+            tris.sort()
+            flat = [i for t in tris for i in t]
+            struct.pack_into("<%d%s" % (n, fmt), data, start, *flat)
+            assert size * n <= views[a["bufferView"]]["byteLength"]
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def export(root, relpath, category):
     """Builds the node tree, writes assets/models/<relpath> and checks it
     against the node contract. Returns the list of problems."""
@@ -303,6 +345,7 @@ def export(root, relpath, category):
         export_morph=False, export_extras=False, export_yup=True,
         export_texcoords=False, export_normals=True, export_colors=False,
         export_tangents=False, export_current_frame=False)
+    sort_triangles(path)
     problems, stats = glbcheck.check_file(path, category)
     print("model %-28s %6d B %5d tris %s" % (
         relpath, stats["bytes"], stats["triangles"],
