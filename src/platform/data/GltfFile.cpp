@@ -101,6 +101,12 @@ std::string FirstLine(const std::string& text) {
 
 // ---- accessors ----
 
+// The negated coordinate, without the negative zero that plain negation makes
+// of 0 (it would show as "-0.0" in dumps).
+float Mirrored(float value) {
+    return 0.0f - value;
+}
+
 int ComponentBytes(int componentType) {
     switch (componentType) {
         case TINYGLTF_COMPONENT_TYPE_BYTE:
@@ -242,7 +248,7 @@ std::string ReadVectors(const tinygltf::Model& model, int index, std::vector<Vec
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
             return "accessor " + std::to_string(index) + " holds a number that is not finite";
         }
-        out[i] = Vector3(-v.x, v.y, v.z);
+        out[i] = Vector3(Mirrored(v.x), v.y, v.z);
     }
     return {};
 }
@@ -479,8 +485,8 @@ std::string ReadPose(const tinygltf::Node& source, GltfNode& node) {
         // and of column 0 (the corner twice, so it keeps its sign).
         const std::vector<double>& m = source.matrix;
         auto at = [&](int row, int column) {
-            const float sign = (row == 0) != (column == 0) ? -1.0f : 1.0f;
-            return sign * f(m[static_cast<std::size_t>(column * 4 + row)]);
+            const float value = f(m[static_cast<std::size_t>(column * 4 + row)]);
+            return (row == 0) != (column == 0) ? Mirrored(value) : value;
         };
         Vector3 axes[3];
         for (int c = 0; c < 3; ++c) {
@@ -502,12 +508,12 @@ std::string ReadPose(const tinygltf::Node& source, GltfNode& node) {
         return {};
     }
     if (source.translation.size() == 3) {
-        node.position =
-            Vector3(-f(source.translation[0]), f(source.translation[1]), f(source.translation[2]));
+        node.position = Vector3(Mirrored(f(source.translation[0])), f(source.translation[1]),
+                                f(source.translation[2]));
     }
     if (source.rotation.size() == 4) {
-        Quaternion q(f(source.rotation[0]), -f(source.rotation[1]), -f(source.rotation[2]),
-                     f(source.rotation[3]));
+        Quaternion q(f(source.rotation[0]), Mirrored(f(source.rotation[1])),
+                     Mirrored(f(source.rotation[2])), f(source.rotation[3]));
         const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
         if (!(length > 1e-6f) || !std::isfinite(length)) {
             return "its rotation is no rotation";
