@@ -10,6 +10,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# glTF models; Debian builds the reader as a shared library.
+find_package(TinyGLTF CONFIG REQUIRED)
 if(RAMPART_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

@@ -19,6 +19,9 @@ std::string CheckSceneFile(std::string_view input);
 // A file as each data file: the level list, the item catalogue, the simulator
 // settings, and as text for the simulator's test table.
 std::string CheckDataFiles(std::string_view input);
+// A file as a glTF model (binary or text), read as the mesh library and the
+// scene loader read it.
+std::string CheckModelFile(std::string_view input);
 
 // The file an input is written to before a reader that takes a path reads it,
 // one per process.

@@ -38,13 +38,14 @@ seeds scenario docs/scenarios/*.json tests/data/fuzz/scenario/*
 seeds scene $(git ls-files 'assets/*.json' 'tests/data/assets/*.json') tests/data/fuzz/scene/*
 seeds data assets/levels.json assets/catalogue.json assets/toolkit/simulator.json \
   tests/data/fuzz/data/*
+seeds gltf tests/data/assets/models/* tests/data/fuzz/gltf/*
 
 # The asan test preset's sanitizer options: a finding aborts, so that it
 # cannot pass for an ordinary exit code (the files cannot hold comments).
 export ASAN_OPTIONS="include=$root/scripts/sanitizers/asan.options"
 export UBSAN_OPTIONS="include=$root/scripts/sanitizers/ubsan.options"
 status=0
-for target in scenario scene data; do
+for target in scenario scene data gltf; do
   echo "fuzz: $target for ${seconds} s"
   # Inputs up to 64 KiB: the readers' limits (nesting, list lengths) are
   # reached well below that (longer seeds are cut to it).

@@ -7,8 +7,8 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config git \
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgles-dev libegl-dev \
-  libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libsqlite3-dev libssl-dev \
-  libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libtinygltf-dev libsqlite3-dev \
+  libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev \
   libboost-graph-dev \
   fonts-dejavu-core libgl1-mesa-dri libegl-mesa0 xvfb xauth openssl sox clang-format \
   clang libclang-rt-14-dev python3"

@@ -22,6 +22,7 @@ TEST(FuzzReplay, KeptInputsPassTheirTargetsCheck) {
         {"scenario", fuzz::CheckScenario},
         {"scene", fuzz::CheckSceneFile},
         {"data", fuzz::CheckDataFiles},
+        {"gltf", fuzz::CheckModelFile},
     };
     engine::Debug::SetEcho(false);
     for (const Target& target : targets) {

@@ -1,18 +1,20 @@
 #include "platform/data/SceneFile.h"
 
 // Reading data files into objects. Sections: file reading; the reading
-// visitor; building objects; the public entry points. References the fields
+// visitor; models; building objects; the public entry points. References the fields
 // name are resolved in SceneReferences.cpp, and SceneDump.cpp writes objects
 // back as text.
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/data/GltfFile.h"
 #include "platform/data/JsonFile.h"
 #include "platform/data/SceneReferences.h"
 #include "platform/scene/GameObject.h"
@@ -398,6 +400,112 @@ class JsonReadVisitor final : public FieldVisitor {
     bool elementMode_ = false;
 };
 
+// ---- models ----
+
+// An object's "model" becomes children written as the file would have
+// written them, so that everything after (merging with the JSON's own
+// children, references into the model's nodes, cloning, dumps) deals with
+// ordinary objects.
+json ModelNodeObject(const GltfModel& model, int index, const std::string& modelPath) {
+    const GltfNode& node = model.nodes[static_cast<std::size_t>(index)];
+    json object = {
+        {"name", node.name},
+        {"position", {node.position.x, node.position.y, node.position.z}},
+        {"rotation", {node.rotation.x, node.rotation.y, node.rotation.z, node.rotation.w}},
+        {"scale", {node.scale.x, node.scale.y, node.scale.z}},
+    };
+    if (node.mesh >= 0) {
+        const std::string& mesh = model.meshes[static_cast<std::size_t>(node.mesh)].name;
+        object["components"] =
+            json::array({{{"class", "MeshRenderer"}, {"mesh", modelPath + "#" + mesh}}});
+    }
+    if (!node.children.empty()) {
+        json children = json::array();
+        for (int child : node.children) {
+            children.push_back(ModelNodeObject(model, child, modelPath));
+        }
+        object["children"] = std::move(children);
+    }
+    return object;
+}
+
+void MergeChildren(json& into, const json& from);
+
+// A JSON child named as a model node: its components are added to the node's,
+// its children merged the same way, and its other keys (the transform's
+// among them) win.
+void MergeObject(json& into, const json& from) {
+    for (auto it = from.begin(); it != from.end(); ++it) {
+        auto existing = into.find(it.key());
+        if (it.key() == "components" && it->is_array() && existing != into.end() &&
+            existing->is_array()) {
+            existing->insert(existing->end(), it->begin(), it->end());
+        } else if (it.key() == "children" && it->is_array() && existing != into.end() &&
+                   existing->is_array()) {
+            MergeChildren(*existing, *it);
+        } else {
+            into[it.key()] = *it;
+        }
+    }
+}
+
+// `into` holds the model's nodes of one level: only those take JSON children
+// by name; the JSON's other children go beside them.
+void MergeChildren(json& into, const json& from) {
+    const std::size_t modelNodes = into.size();
+    for (const json& child : from) {
+        json* match = nullptr;
+        if (auto name = child.is_object() ? child.find("name") : child.end();
+            name != child.end() && name->is_string()) {
+            for (std::size_t i = 0; i < modelNodes && match == nullptr; ++i) {
+                if (into[i]["name"] == *name) {
+                    match = &into[i];
+                }
+            }
+        }
+        if (match != nullptr) {
+            MergeObject(*match, child);
+        } else {
+            into.push_back(child);
+        }
+    }
+}
+
+// The object's children with its model's nodes among them, as an object
+// holding only "children"; nullopt when there is no model to add (a warning
+// said why when one was named).
+std::optional<json> ChildrenWithModel(const json& node, BuildContext& context,
+                                      const std::string& where) {
+    auto it = node.find("model");
+    if (it == node.end()) {
+        return std::nullopt;
+    }
+    const std::string prefix = context.file + ": " + where + ": ";
+    if (!it->is_string()) {
+        Debug::LogWarning(prefix + "\"model\" must be the path of a model file; ignored");
+        return std::nullopt;
+    }
+    const std::string path = it->get<std::string>();
+    auto model = GltfFile::Read(Assets::Root() + "/" + path);
+    if (!model.ok()) {
+        Debug::LogWarning(prefix + "model '" + path + "' is not loaded (" +
+                          model.error().ToString() + "); the object has no model parts");
+        return std::nullopt;
+    }
+    json children = json::array();
+    for (int root : model->roots) {
+        children.push_back(ModelNodeObject(model.value(), root, path));
+    }
+    if (auto own = node.find("children"); own != node.end()) {
+        if (own->is_array()) {
+            MergeChildren(children, *own);
+        } else {
+            Debug::LogWarning(prefix + "children: expected a list");
+        }
+    }
+    return json{{"children", std::move(children)}};
+}
+
 // ---- building objects ----
 
 void ReadPose(const json& node, GameObject& object, BuildContext& context,
@@ -599,7 +707,8 @@ GameObject* BuildObject(const json& node, Transform* parent, BuildContext& conte
     }
     ReadObjectHeader(node, *object, context, where);
     ReadComponents(node, *object, context, where, isInstance);
-    ReadChildren(node, *object, context, where, depth);
+    const std::optional<json> withModel = ChildrenWithModel(node, context, where);
+    ReadChildren(withModel ? *withModel : node, *object, context, where, depth);
     return object;
 }
 

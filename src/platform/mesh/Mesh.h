@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -13,6 +14,9 @@ struct MeshVertex {
     Vector3 position;
     Vector3 normal;
     Vector2 uv;
+    // Multiplies the renderer's material colour: white for primitives and mesh
+    // files, the baked material colours for models.
+    Color color = Color::white();
 };
 
 // Triangles on the CPU side: what the renderer uploads and what tests can

@@ -9,6 +9,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/TextFile.h"
 #include "platform/data/Assets.h"
+#include "platform/data/GltfFile.h"
 #include "platform/math/Mathf.h"
 
 namespace engine {
@@ -232,11 +233,57 @@ Mesh MakePrimitive(std::string_view name, Detail detail) {
 struct Library {
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes;
     std::unordered_set<std::string> warned;
+    // Model files read so far, each once: its meshes went into `meshes` as
+    // "file#mesh"; a file that failed stays here so it is not read again.
+    std::unordered_set<std::string> modelFiles;
 };
 
 Library& TheLibrary() {
     static Library library;
     return library;
+}
+
+void WarnOnce(Library& library, const std::string& name, const std::string& problem) {
+    if (library.warned.insert(name).second) {
+        Debug::LogWarning("Mesh \"" + name + "\" is not drawn: " + problem);
+    }
+}
+
+Mesh FromModel(const GltfMesh& source, const std::string& name) {
+    Mesh mesh;
+    mesh.name = name;
+    mesh.vertices.reserve(source.vertices.size());
+    for (const GltfVertex& v : source.vertices) {
+        mesh.vertices.push_back({v.position, v.normal, Vector2::zero(), v.color});
+    }
+    mesh.indices = source.indices;
+    return mesh;
+}
+
+// A mesh of a model file ("models/Tower.glb#Turret"), reading the file the
+// first time one of its meshes is asked for.
+const Mesh* GetModelMesh(Library& library, std::string_view name, std::size_t hash) {
+    const std::string file(name.substr(0, hash));
+    if (library.modelFiles.insert(file).second) {
+        auto model = GltfFile::Read(Assets::Root() + "/" + file);
+        if (!model.ok()) {
+            WarnOnce(library, file, model.error().ToString());
+            return nullptr;
+        }
+        for (const GltfMesh& mesh : model->meshes) {
+            std::string key = file + "#" + mesh.name;
+            library.meshes.emplace(key, std::make_unique<Mesh>(FromModel(mesh, key)));
+        }
+    }
+    if (auto it = library.meshes.find(name); it != library.meshes.end()) {
+        return it->second.get();
+    }
+    if (library.warned.count(file) == 0) {
+        WarnOnce(
+            library, std::string(name),
+            "the model '" + file + "' has no mesh '" + std::string(name.substr(hash + 1)) + "'");
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -304,6 +351,9 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
     if (auto it = library.meshes.find(name); it != library.meshes.end()) {
         return it->second.get();
     }
+    if (auto hash = name.find('#'); hash != std::string_view::npos) {
+        return GetModelMesh(library, name, hash);
+    }
     std::unique_ptr<Mesh> made;
     if (IsPrimitive(name)) {
         made = std::make_unique<Mesh>(MakePrimitive(name, kFullDetail));
@@ -322,9 +372,7 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
             }
         }
         if (!made) {
-            if (library.warned.insert(std::string(name)).second) {
-                Debug::LogWarning("Mesh \"" + std::string(name) + "\" is not drawn: " + problem);
-            }
+            WarnOnce(library, std::string(name), problem);
             return nullptr;
         }
     }
@@ -363,6 +411,7 @@ const Mesh* MeshLibrary::GetTinyDetail(std::string_view name) {
 void MeshLibrary::Reset() {
     TheLibrary().meshes.clear();
     TheLibrary().warned.clear();
+    TheLibrary().modelFiles.clear();
 }
 
 }  // namespace engine

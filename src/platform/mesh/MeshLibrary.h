@@ -13,15 +13,18 @@ namespace engine {
 // most engines use: a unit cube, a sphere and a disc of diameter 1, a
 // cylinder and a capsule of diameter 1 and height 2, a cone of diameter 1 and
 // height 1, a 10 x 10 plane and a unit quad) or mesh files under the asset
-// folder ("meshes/Turret.mesh"). Each is made once per process and shared.
+// folder ("meshes/Turret.mesh"), or a mesh of a glTF model by the file's path
+// and the mesh's name ("models/towers/GunJet1.glb#Turret"; the file is read
+// once, for all its meshes). Each is made once per process and shared.
 //
 // The mesh file format is text, one record a line, '#' starts a comment:
 //   v x y z nx ny nz u v     a vertex
 //   f a b c                  a triangle of vertex numbers counted from 0
 class MeshLibrary {
   public:
-    // nullptr (with a warning, once per name) when the name is neither a
-    // primitive nor a readable mesh file.
+    // nullptr (with a warning, once per name, or once per model file that
+    // cannot be read) when the name is neither a primitive nor a readable mesh
+    // file nor a mesh of a readable model.
     static const Mesh* Get(std::string_view name);
     // A coarser copy of a round primitive (fewer segments and rings, the same
     // size) for objects that cover few pixels or only cast shadows; for any

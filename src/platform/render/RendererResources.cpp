@@ -205,7 +205,7 @@ const GpuMesh& Renderer::Impl::Upload(const Mesh& source) {
     if (auto it = meshes.find(&source); it != meshes.end()) {
         return it->second;
     }
-    static_assert(sizeof(MeshVertex) == 8 * sizeof(float));
+    static_assert(sizeof(MeshVertex) == 12 * sizeof(float));
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
@@ -227,6 +227,9 @@ const GpuMesh& Renderer::Impl::Upload(const Mesh& source) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(8 * sizeof(float)));
     for (GLuint location = 3; location <= 8; ++location) {
         glEnableVertexAttribArray(location);
         glVertexAttribDivisor(location, 1);

@@ -22,13 +22,16 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvScaleOffset;
+layout(location = 9) in vec4 aVertexColor;  // baked model colours; white otherwise
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;  // start, end, on, unused
-// Few outputs, and the per-instance colour flat: a CPU renderer sets up an
-// interpolation plane per output for every triangle, and the fog factor per
-// vertex is as good as per pixel over triangles as small as these.
+// Few outputs, and the colour flat: a CPU renderer sets up an interpolation
+// plane per output for every triangle, and the fog factor per vertex is as
+// good as per pixel over triangles as small as these. Flat, a triangle takes
+// its last corner's vertex colour: models bake one colour per material, so
+// their faces are single-coloured anyway.
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
@@ -43,7 +46,7 @@ void main() {
     vec3 axisLengths = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(axisLengths, vec3(1e-8)));
     vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vLightSpace = (uLightViewProjection * world).xyz;
     vFog = 0.0;
     if (uFog.z > 0.5) {
