@@ -1,14 +1,20 @@
 #pragma once
 
-// The build and selection markers as the battle core sees them: the placement
-// and drag code tell it what to show. Without a control in the scene every
-// call does nothing. The markers themselves (clones, colours, range discs)
-// are not built yet: until they are, a live control only keeps the state the
-// other code reads back (the drag phase, the tower shown).
+// The build and selection markers: the hover cursor over build platforms, the
+// build-tile marker coloured by whether a tower may stand there (the same
+// object marks the selected tower), and the range disc or field-of-view cone
+// of the selected tower. The templates are replaced by clones under the
+// control at start-up; a template left unset is a marker never shown, and
+// without a control in the scene every call does nothing.
 
 #include "battle/BuildInfo.h"
+#include "platform/core/Event.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/GameObject.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace game {
 
@@ -19,8 +25,26 @@ class IndicatorControl : public engine::Behaviour {
   public:
     static inline engine::Ref<IndicatorControl> instance;
 
+    // Templates, replaced by their clones in Init.
+    engine::Ref<engine::Transform> indicatorSelected;
+    engine::Ref<engine::Transform> indicatorCursor;
+    engine::Ref<engine::Transform> rangeIndicator;  // a flat disc of unit diameter
+    engine::Ref<engine::Transform> rangeIndicatorCone;
+
+    // Run time.
+    engine::Ref<engine::MeshRenderer> indicatorSelectedRenderer;
+    engine::Ref<engine::GameObject> indicatorSelectedObj;
+    engine::Ref<engine::GameObject> indicatorCursorObj;
+    engine::Ref<engine::GameObject> rangeIndicatorObj;
+    engine::Ref<engine::GameObject> rangeIndicatorConeObj;
     engine::Ref<UnitTower> currentTower;
+    engine::Ref<engine::Transform> thisT;
     bool inDragNDropPhase = false;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
 
     // Called by the battle control on its creation.
     void Init();
@@ -36,6 +60,14 @@ class IndicatorControl : public engine::Behaviour {
     static void ClearRangeIndicator();
     static void TowerScanAngleChanged(UnitTower* tower);
     static void TowerRemoved(UnitTower* tower);
+
+  private:
+    // The clone of a marker template under this control, named when a name is given.
+    engine::Transform* CloneUnderControl(engine::Transform* source, const char* name);
+
+    // Kept from the hub: the pointer belongs to the weapon in first-person mode.
+    bool fpsModeOn_ = false;
+    engine::Subscription fpsModeSubscription_;
 };
 
 }  // namespace game

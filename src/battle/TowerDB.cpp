@@ -1,10 +1,7 @@
 #include "battle/TowerDB.h"
 
-#include <filesystem>
-
+#include "battle/ContentDB.h"
 #include "battle/UnitTower.h"
-#include "platform/core/Debug.h"
-#include "platform/data/Assets.h"
 
 namespace game {
 
@@ -22,19 +19,7 @@ void TowerDB::Fields(engine::FieldVisitor& v) {
 }
 
 TowerDB* TowerDB::LoadDB() {
-    // A level pack without towers is content, not a broken file: say so once
-    // as a warning rather than through the loader's error.
-    const std::filesystem::path file =
-        std::filesystem::path(engine::Assets::Root()) / (std::string(kPath) + ".json");
-    if (!std::filesystem::exists(file)) {
-        engine::Debug::LogWarning(std::string("TowerDB not found at ") + kPath);
-        return nullptr;
-    }
-    TowerDB* db = engine::Assets::Load<TowerDB>(kPath);
-    if (db == nullptr) {
-        engine::Debug::LogWarning(std::string("TowerDB missing from ") + kPath);
-    }
-    return db;
+    return LoadContentDB<TowerDB>(kPath, "TowerDB");
 }
 
 std::vector<engine::Ref<UnitTower>>& TowerDB::Load() {

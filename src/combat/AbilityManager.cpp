@@ -20,4 +20,8 @@ float AbilityManager::GetEnergy() {
     return instance ? instance->energy : 0.0f;
 }
 
+bool AbilityManager::IsSelectingTarget() {
+    return false;
+}
+
 }  // namespace game

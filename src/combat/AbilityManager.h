@@ -21,6 +21,9 @@ class AbilityManager : public engine::Behaviour {
     static void GainEnergy(int value);
     // 0 without a manager.
     static float GetEnergy();
+    // Whether an ability waits for the player to pick its target. Abilities
+    // cannot be armed yet, so no manager ever waits: false.
+    static bool IsSelectingTarget();
 };
 
 }  // namespace game
