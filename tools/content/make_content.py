@@ -89,7 +89,7 @@ KINDS = [
         "color": [0.42, 0.42, 0.46], "barrel": True,
     },
     {
-        "kind": "Laser", "role": "quick beam, single target, shield breaker",
+        "kind": "Laser", "role": "quick beam at one target, burns through shields",
         "type": "Turret", "targetMode": "Hybrid", "damageType": ENERGY,
         "range": [4, 4.4, 4.8, 5.2], "damage": [(7, 8), (14, 16), (25, 32), (56, 60)],
         "cooldown": [1, 1, 1, 1],
@@ -488,7 +488,7 @@ CREEPS = [
      "offense": {"damage": (3, 4), "cooldown": 1.2, "range": 2.6, "shoot": "RaiderBolt"},
      "damageType": EXPLOSIVE,
      "shape": "Capsule", "size": [0.6, 0.95, 0.6], "color": [0.7, 0.15, 0.15], "legs": True},
-    {"name": "Herald", "role": "shields its neighbours: they dodge and heal while it lives",
+    {"name": "Herald", "role": "a support creep: its neighbours dodge and heal while it lives",
      "armor": SHIELDED, "hp": 20, "shield": 10, "shieldRegen": 2, "speed": 1.6, "life": 2,
      "reward": ([9, 0], [12, 1]),
      "support": {"range": 2.6, "buff": {"dodgeBuff": 0.15, "regenHP": 1.5}},
@@ -782,6 +782,67 @@ def write(root, rel, comment, data, written):
     written.append(rel)
 
 
+def tower_table():
+    """The design table of docs/content.md, from the numbers above."""
+    rows = ["| Kind | Tier | Cost (Credits, Cores) | Damage | Cooldown | DPS | Range | Splash | Role |",
+            "|---|---|---|---|---|---|---|---|---|"]
+    for k in KINDS:
+        for t in range(4):
+            dmin, dmax = k["damage"][t]
+            dps = (dmin + dmax) / 2 / k["cooldown"][t]
+            if "slow" in k:
+                damage, dps_text = "none", "slow x%g for %gs" % (k["slow"][t], k["slowTime"])
+            else:
+                damage = "%g-%g" % (dmin, dmax)
+                dps_text = "%g%s" % (round(dps, 1), " each in range" if k["type"] == "AOE" else "")
+            splash = "%g" % k["aoe"][t] if k["aoe"][t] else "-"
+            rng = "%g" % k["range"][t]
+            if k.get("minRange"):
+                rng += " (not within %g)" % k["minRange"]
+            rows.append("| %s | %d | %d, %d | %s | %g | %s | %s | %s | %s |" % (
+                k["kind"], t + 1, k["cost"][t][0], k["cost"][t][1], damage, k["cooldown"][t],
+                dps_text, rng, splash, k["role"] if t == 0 else ""))
+    return "\n".join(rows)
+
+
+def creep_table():
+    names = [n for n, _, _ in ARMOR_TYPES]
+    rows = ["| Creep | Role | HP | Shield | Armour | Speed | Life cost | Reward (Credits, Cores) |",
+            "|---|---|---|---|---|---|---|---|"]
+    for c in CREEPS:
+        lo, hi = c["reward"]
+        reward = ", ".join("%d" % a if b - a <= 1 else "%d-%d" % (a, b - 1) for a, b in zip(lo, hi))
+        rows.append("| %s | %s | %g | %s | %s | %g%s | %d | %s |" % (
+            c["name"], c["role"], c["hp"], "%g" % c["shield"] if "shield" in c else "-",
+            names[c["armor"]], c["speed"], " (flies)" if c.get("flying") else "", c["life"], reward))
+    return "\n".join(rows)
+
+
+def damage_table():
+    head = "| Armour \\ Damage | " + " | ".join(n for n, _ in DAMAGE_TYPES) + " |"
+    rows = [head, "|---" * (len(DAMAGE_TYPES) + 1) + "|"]
+    for name, _, mods in ARMOR_TYPES:
+        rows.append("| %s | " % name + " | ".join("%g" % m for m in mods) + " |")
+    return "\n".join(rows)
+
+
+def fill_doc(path):
+    """Rewrites the generated tables between their markers in docs/content.md."""
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    for marker, table in (("towers", tower_table()), ("creeps", creep_table()),
+                          ("damage", damage_table())):
+        start, end = "<!-- %s -->\n" % marker, "<!-- end of %s -->" % marker
+        a, b = text.find(start), text.find(end)
+        if a < 0 or b < a:
+            continue
+        text = text[:a + len(start)] + table + "\n" + text[b:]
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--models", action="store_true",
@@ -836,6 +897,8 @@ def main(argv):
         write(root, "ShootObjects/%s.json" % name, comment, data, written)
     for name, comment, data in effects():
         write(root, "Effects/%s.json" % name, comment, data, written)
+    if not args.models:
+        fill_doc(os.path.join(root, "..", "docs", "content.md"))
     print("wrote %d files under %s%s" % (len(written), root, " (models)" if args.models else ""))
     return 0
 
