@@ -165,6 +165,13 @@ def mesh(mesh_name, color, shader=None, shadows=True):
     return out
 
 
+def fit(shape, w, h, d):
+    """Scale that gives a primitive the size w x h x d: the cylinder and the
+    capsule are two units tall, the others one."""
+    tall = 2 if shape in ("Cylinder", "Capsule") else 1
+    return [w, round(h / tall, 4), d]
+
+
 def obj(name, position=None, scale=None, rotation=None, components=None, children=None):
     o = {"name": name}
     if position is not None:
@@ -310,9 +317,11 @@ def tower_parts(k, tier, models):
         return [], paths
 
     width = min(1.3, 0.95 + 0.1 * t)
-    base = obj("Base", position=[0, base_h / 2, 0], scale=[width, base_h, width],
-               components=[mesh("Cylinder" if not k["barrel"] else "Cube", shade(color, 0.7))])
-    band = obj("Band", position=[0, base_h * 0.8, 0], scale=[width + 0.04, 0.08, width + 0.04],
+    base_shape = "Cylinder" if not k["barrel"] else "Cube"
+    base = obj("Base", position=[0, base_h / 2, 0], scale=fit(base_shape, width, base_h, width),
+               components=[mesh(base_shape, shade(color, 0.7))])
+    band = obj("Band", position=[0, base_h * 0.8, 0],
+               scale=fit("Cylinder", width + 0.04, 0.08, width + 0.04),
                components=[mesh("Cylinder", TIER_BAND[t])])
     turret_children = []
     turret_h = height - turret_y
@@ -511,7 +520,7 @@ def creep_parts(c, models):
     if models:
         return [], centre
     color = c["color"]
-    parts = [obj("Hull", position=centre, scale=[w, h if c["shape"] != "Capsule" else h / 2, d],
+    parts = [obj("Hull", position=centre, scale=fit(c["shape"], w, h, d),
                  components=[mesh(c["shape"], color)])]
     if c.get("head"):
         hs = round(min(w, 0.6) * 0.55, 3)
