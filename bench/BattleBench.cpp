@@ -180,9 +180,9 @@ BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
 void BM_InstantiateShippedTower(benchmark::State& state) {
     FreshWorld();
     engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
-    engine::GameObject* tower = engine::Assets::Load("Towers/Cannon");
+    engine::GameObject* tower = engine::Assets::Load("Towers/Cannon1");
     if (tower == nullptr) {
-        state.SkipWithError("Towers/Cannon did not load");
+        state.SkipWithError("Towers/Cannon1 did not load");
         return;
     }
     benchutil::TimeInstantiate(state, *tower);

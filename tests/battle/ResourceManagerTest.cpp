@@ -89,7 +89,7 @@ TEST_F(ResourceManagerTest, PackagedDatabaseListsTheCurrencyFirst) {
     std::vector<Rsc> clones = game::ResourceDB::LoadClone();
     ASSERT_EQ(clones.size(), 2u);
     EXPECT_EQ(clones[0].name, "Credits");
-    EXPECT_EQ(clones[1].name, "Energy Cells");
+    EXPECT_EQ(clones[1].name, "Cores");
     EXPECT_TRUE(clones[0].IsMatch(game::ResourceDB::Load()->front()));
     EXPECT_FALSE(clones[0].IsMatch(clones[1]));
     // Clones are copies: changing one leaves the database alone.

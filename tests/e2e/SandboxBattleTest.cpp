@@ -80,26 +80,26 @@ TEST_F(SandboxBattle, TheScriptedDefenceWinsEveryWave) {
     nlohmann::json report = ReadReport();
     EXPECT_EQ(report["scene"], "Sandbox");
     EXPECT_EQ(report["result"], "won");
-    EXPECT_EQ(report["waves"], nlohmann::json({{"total", 5}, {"current", 5}, {"cleared", 5}}));
-    EXPECT_GT(report["life"].get<int>(), 0);
-    // Every creep that came either died or reached the goal.
+    EXPECT_EQ(report["waves"], nlohmann::json({{"total", 8}, {"current", 8}, {"cleared", 8}}));
+    // The defence holds: nothing reaches the goal.
+    EXPECT_EQ(report["life"], 20);
     const auto& creeps = report["creeps"];
-    EXPECT_EQ(creeps["killed"].get<int>() + creeps["reachedGoal"].get<int>(),
-              creeps["spawned"].get<int>());
-    EXPECT_EQ(20 - report["life"].get<int>(), creeps["reachedGoal"].get<int>());
+    EXPECT_EQ(creeps["reachedGoal"], 0);
+    EXPECT_EQ(creeps["killed"], creeps["spawned"]);
     for (const auto& action : report["actions"]) {
         EXPECT_EQ(action["message"], "") << action.dump();
         EXPECT_TRUE(action.contains("ranAt")) << action.dump();
     }
-    // The towers standing at the end: the built ones less the sold wall,
-    // with the first gun grown into a cannon.
+    // The towers standing at the end: the built ones less the sold GunJet,
+    // with the first Cannon upgraded twice into the third tier.
     bool cannon = false;
     for (const auto& tower : report["towers"]) {
-        EXPECT_NE(tower["pos"], nlohmann::json({-3.75, 0.0, 3.75})) << "the sold wall";
-        cannon = cannon || (tower["unitName"] == "Cannon" && tower["level"].get<int>() == 3 &&
-                            tower["pos"] == nlohmann::json({-0.75, 0.0, 2.25}));
+        EXPECT_NE(tower["pos"], nlohmann::json({-3.75, 0.0, 3.75})) << "the sold GunJet";
+        cannon = cannon || (tower["unitName"] == "Cannon3" && tower["level"].get<int>() == 3 &&
+                            tower["pos"] == nlohmann::json({2.25, 0.0, 0.75}));
     }
     EXPECT_TRUE(cannon) << report["towers"].dump();
+    EXPECT_EQ(report["towers"].size(), 10u);
     // The run stops in the frame of the one game-over announcement, raised
     // inside a physics step whose clock trails the frame's by less than a
     // frame (2.5/60 s under fast-forward).
@@ -132,7 +132,7 @@ TEST_F(SandboxBattle, TheSameScenarioGivesTheSameReport) {
 
     // Pinned: any change to how the sample battle plays shows here. When a
     // change is meant, put the new value below and say why in the commit.
-    constexpr std::uint64_t kSandboxWinReport = 0x7287d59fe6311776ull;
+    constexpr std::uint64_t kSandboxWinReport = 0x617fed973db663b6ull;
     EXPECT_EQ(Fnv1a(firstText), kSandboxWinReport)
         << "the report of sandbox-win.json changed: 0x" << std::hex << Fnv1a(firstText);
 }
@@ -145,8 +145,8 @@ TEST_F(SandboxBattle, AnIdlePlayerLoses) {
     EXPECT_EQ(report["life"], 0);
     EXPECT_EQ(report["creeps"]["killed"], 0);
     EXPECT_EQ(report["creeps"]["reachedGoal"], 20);
-    EXPECT_EQ(report["waves"]["total"], 5);
-    EXPECT_LT(report["waves"]["cleared"].get<int>(), 5);
+    EXPECT_EQ(report["waves"]["total"], 8);
+    EXPECT_LT(report["waves"]["cleared"].get<int>(), 8);
     EXPECT_TRUE(report["towers"].empty());
     const nlohmann::json overs = GameOvers(report);
     ASSERT_EQ(overs.size(), 1u);
@@ -164,11 +164,12 @@ double FirstArrival(const nlohmann::json& report) {
     return -1;
 }
 
-// Walls across the walkable Field of the shipped scene send the creeps around
-// them: every wall but the one that would close the last gap is accepted, and
+// Towers across the walkable Field of the shipped scene send the creeps around
+// them: every tower but the one that would close the last gap is accepted, and
 // the first creep arrives measurably later than with the same waves and no
-// walls.
-TEST_F(SandboxBattle, WallsOnTheFieldMazeTheCreeps) {
+// towers. The maze is made of Slow towers, which hurt nothing, so the creeps
+// arrive.
+TEST_F(SandboxBattle, TowersOnTheFieldMazeTheCreeps) {
     std::string errors;
     ASSERT_EQ(Run(kScenarios + "sandbox-maze.json", errors), 0) << errors;
     const nlohmann::json mazed = ReadReport();
@@ -189,8 +190,9 @@ TEST_F(SandboxBattle, WallsOnTheFieldMazeTheCreeps) {
     const double mazedArrival = FirstArrival(mazed);
     const double straightArrival = FirstArrival(straight);
     ASSERT_GT(straightArrival, 0);
-    // Two columns of walls, each crossed at its far end, add well over the
-    // platform's width to the walk (creeps move at about 2 units a second).
+    // Two columns of towers, each crossed at its far end, add well over the
+    // platform's width to the walk (Runners move 2.6 units a second, less
+    // while the towers chill them).
     EXPECT_GT(mazedArrival, straightArrival + 3.0)
         << "mazed " << mazedArrival << " s, straight " << straightArrival << " s";
 }
@@ -199,20 +201,23 @@ TEST_F(SandboxBattle, RefusedActionsAreRecordedWithTheGamesMessage) {
     const std::string scenario = Write("refused.json", R"({
         "scene": "Sandbox", "maxSeconds": 3, "stopWhen": "never",
         "actions": [
-          { "t": 0.1, "do": "build", "tower": "Harvester", "pos": [0.75, 0, 2.25] },
-          { "t": 0.2, "do": "build", "tower": "Gun", "pos": [-30, 0, 30] },
+          { "t": 0.1, "do": "build", "tower": "Beam1", "pos": [0.75, 0, -3.75] },
+          { "t": 0.2, "do": "build", "tower": "GunJet1", "pos": [-30, 0, 30] },
           { "t": 0.3, "do": "sell", "pos": [0.75, 0, -2.25] },
           { "t": 0.4, "do": "upgrade", "pos": [0.75, 0, -2.25] },
           { "t": 0.5, "do": "build", "tower": 0, "pos": [0.75, 0, 2.25] },
           { "t": 0.6, "do": "build", "tower": 0, "pos": [0.75, 0, 2.25] },
+          { "t": 0.7, "do": "build", "tower": "Cannon1", "pos": [3.75, 0, 3.75] },
           { "t": 99, "do": "spawn" }
         ] })");
     std::string errors;
     ASSERT_EQ(Run(scenario, errors), 0) << errors;
     nlohmann::json report = ReadReport();
     const auto& actions = report["actions"];
-    ASSERT_EQ(actions.size(), 7u);
-    EXPECT_EQ(actions[0]["message"], "Cant Build Tower before spawn start");
+    ASSERT_EQ(actions.size(), 8u);
+    // The Beam takes 110 of the 150 credits, the GunJet 20 more.
+    EXPECT_EQ(actions[0]["message"], "");
+    EXPECT_EQ(actions[0]["status"], "Available");
     EXPECT_EQ(actions[1]["message"], "Invalid build position");
     EXPECT_EQ(actions[1]["status"], "NoPlatform");
     EXPECT_EQ(actions[2]["message"], "No tower at this point");
@@ -222,12 +227,17 @@ TEST_F(SandboxBattle, RefusedActionsAreRecordedWithTheGamesMessage) {
     // The tile is taken now.
     EXPECT_EQ(actions[5]["message"], "Invalid build position");
     EXPECT_EQ(actions[5]["status"], "NoPlatform");
-    EXPECT_FALSE(actions[6].contains("ranAt"));
+    // 20 credits left do not pay for a Cannon.
+    EXPECT_EQ(actions[6]["status"], "Available");
+    EXPECT_EQ(actions[6]["message"], "Insufficient Resource");
+    EXPECT_FALSE(actions[7].contains("ranAt"));
     EXPECT_EQ(report["result"], "unfinished");
     EXPECT_DOUBLE_EQ(report["time"].get<double>(), 3.0);
-    ASSERT_EQ(report["towers"].size(), 1u);
-    EXPECT_EQ(report["towers"][0]["unitName"], "Gun");
-    EXPECT_EQ(report["towers"][0]["pos"], nlohmann::json({0.75, 0.0, 2.25}));
+    EXPECT_EQ(report["resources"], nlohmann::json({20, 0}));
+    ASSERT_EQ(report["towers"].size(), 2u);
+    EXPECT_EQ(report["towers"][0]["unitName"], "Beam1");
+    EXPECT_EQ(report["towers"][1]["unitName"], "GunJet1");
+    EXPECT_EQ(report["towers"][1]["pos"], nlohmann::json({0.75, 0.0, 2.25}));
 }
 
 // A scene may be named by its file; this copy of the sample places towers
@@ -241,8 +251,8 @@ TEST_F(SandboxBattle, BuildsByDropInADragAndDropSceneGivenByFile) {
     const std::string sceneFile = Write("DropSandbox.json", scene);
     const std::string scenario = Write("drop.json", R"({ "scene": ")" + sceneFile + R"(",
         "maxSeconds": 2, "stopWhen": "never",
-        "actions": [ { "t": 0.1, "do": "build", "tower": "Gun", "pos": [0.75, 0, 2.25] },
-                     { "t": 0.2, "do": "build", "tower": "Gun", "pos": [0.75, 0, 2.25] } ] })");
+        "actions": [ { "t": 0.1, "do": "build", "tower": "GunJet1", "pos": [0.75, 0, 2.25] },
+                     { "t": 0.2, "do": "build", "tower": "GunJet1", "pos": [0.75, 0, 2.25] } ] })");
     std::string errors;
     ASSERT_EQ(Run(scenario, errors), 0) << errors;
     nlohmann::json report = ReadReport();
