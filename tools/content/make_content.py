@@ -6,18 +6,23 @@ This script is the single source of those files: change a number here and run
 it again (`tools/content/make_content.py`), never edit the written files.
 Output is deterministic (same input, same bytes).
 
-Without options every template carries primitive placeholder meshes laid out
-on the model node contract (Body, Body/Base, Body/Turret, Body/Turret/Barrel,
-Muzzle.., Body/TargetPoint; creeps Body, parts, TargetPoint). With --models a
-template names its glTF model on the root ("model": "models/towers/GunJet1.glb")
-and keeps only what the model cannot carry: components, and children named
-like model nodes only where they add components.
+Every template names its glTF model on the root ("model":
+"models/towers/GunJet1.glb", made by tools/models/) and keeps only what the
+model cannot carry: components, and children named like model nodes only
+where they add components. The node paths the units name (muzzles, barrel)
+are read from the models. With --placeholders the templates carry primitive
+meshes laid out on the same node contract instead (Body, Body/Base,
+Body/Turret, Body/Turret/Barrel, Muzzle.., Body/TargetPoint; creeps Body,
+parts, TargetPoint), for trying content without the models.
 """
 
 import argparse
 import json
 import os
 import sys
+
+# The asset folder written into (and whose models are read); set by main.
+ASSETS = None
 
 HEADER = "// Written by tools/content/make_content.py; edit the generator, not this file.\n"
 
@@ -289,6 +294,47 @@ def muzzle_names(n):
     return ["Muzzle"] if n == 1 else ["Muzzle%d" % (i + 1) for i in range(n)]
 
 
+def model_nodes(name):
+    """The node paths of a model under assets/models/ ("Body", "Body/Turret", ...),
+    read from the JSON chunk of its binary glTF."""
+    with open(os.path.join(ASSETS, "models", name + ".glb"), "rb") as f:
+        data = f.read()
+    length = int.from_bytes(data[12:16], "little")
+    gltf = json.loads(data[20:20 + length])
+    nodes = gltf.get("nodes", [])
+    paths = []
+
+    def walk(index, prefix):
+        path = prefix + nodes[index]["name"]
+        paths.append(path)
+        for child in nodes[index].get("children", []):
+            walk(child, path + "/")
+
+    for root in gltf["scenes"][gltf.get("scene", 0)]["nodes"]:
+        walk(root, "")
+    return paths
+
+
+def model_paths(name, paths):
+    """The unit's node paths as the model has them: its muzzles (in number
+    order) and whether it has a barrel, which vary by model; the whole Body
+    flashes, as the model's parts are separate meshes."""
+    nodes = model_nodes(name)
+
+    def number(path):
+        digits = path.rsplit("Muzzle", 1)[1]
+        return int(digits) if digits else 0
+
+    muzzles = sorted((p for p in nodes if p.rsplit("/", 1)[-1].startswith("Muzzle")), key=number)
+    if not muzzles or "Body/TargetPoint" not in nodes or "Body/Turret" not in nodes:
+        sys.exit("models/%s.glb: lacks Body/Turret, Body/TargetPoint or a Muzzle" % name)
+    paths = dict(paths, muzzles=muzzles, flash="Body")
+    paths.pop("barrel", None)
+    if "Body/Turret/Barrel" in nodes:
+        paths["barrel"] = "Body/Turret/Barrel"
+    return paths
+
+
 def tower_parts(k, tier, models):
     """The tower's child tree and the node paths the unit fields name."""
     t = tier - 1
@@ -314,7 +360,7 @@ def tower_parts(k, tier, models):
     paths["flash"] = "Body/Base"
     paths["height"] = height
     if models:
-        return [], paths
+        return [], model_paths("towers/%s%d" % (k["kind"], tier), paths)
 
     width = min(1.3, 0.95 + 0.1 * t)
     base_shape = "Cylinder" if not k["barrel"] else "Cube"
@@ -559,13 +605,18 @@ def creep_clips(c, models):
     flash = "Body" if models else "Body/Hull"
     clips = common_clips(flash, rest, 0.5, 0.5)
     move = [rot_track("Body", [(0, [0, 0, -4]), (0.25, [0, 0, 4]), (0.5, [0, 0, -4])])]
-    if c.get("legs"):
+    # With models, the parts a clip may move are the ones the model has.
+    legs, wings = c.get("legs"), c.get("wings")
+    if models:
+        nodes = model_nodes("creeps/" + c["name"])
+        legs, wings = "Body/LegL" in nodes, "Body/WingL" in nodes
+    if legs:
         move.append(rot_track("Body/LegL", [(0, [25, 0, 0]), (0.25, [-25, 0, 0]), (0.5, [25, 0, 0])]))
         move.append(rot_track("Body/LegR", [(0, [-25, 0, 0]), (0.25, [25, 0, 0]), (0.5, [-25, 0, 0])]))
-    if c.get("wings"):
+    if wings:
         move = [rot_track("Body/WingL", [(0, [0, 0, 25]), (0.1, [0, 0, -20]), (0.2, [0, 0, 25])]),
                 rot_track("Body/WingR", [(0, [0, 0, -25]), (0.1, [0, 0, 20]), (0.2, [0, 0, -25])])]
-    length = 0.2 if c.get("wings") else 0.5
+    length = 0.2 if wings else 0.5
     clips["clipMove"] = clip("Move", length, move, loop=True)
     if c.get("offense"):
         attack = [scale_track("Body/Turret", [(0, [1, 1, 1]), (0.05, [1, 1, 0.8]), (0.15, [1, 1, 1])])]
@@ -854,13 +905,16 @@ def fill_doc(path):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--models", action="store_true",
-                        help="name the glTF models instead of writing placeholder meshes")
+    parser.add_argument("--placeholders", action="store_true",
+                        help="write primitive placeholder meshes instead of naming the glTF models")
     parser.add_argument("--assets", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                          "..", "..", "assets"),
                         help="the asset folder to write into (default: the repository's)")
     args = parser.parse_args(argv)
+    args.models = not args.placeholders
     root = os.path.normpath(args.assets)
+    global ASSETS
+    ASSETS = root
     written = []
 
     tower_refs = []
@@ -906,8 +960,7 @@ def main(argv):
         write(root, "ShootObjects/%s.json" % name, comment, data, written)
     for name, comment, data in effects():
         write(root, "Effects/%s.json" % name, comment, data, written)
-    if not args.models:
-        fill_doc(os.path.join(root, "..", "docs", "content.md"))
+    fill_doc(os.path.join(root, "..", "docs", "content.md"))
     print("wrote %d files under %s%s" % (len(written), root, " (models)" if args.models else ""))
     return 0
 

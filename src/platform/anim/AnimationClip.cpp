@@ -35,6 +35,21 @@ Span Locate(const std::vector<AnimationKey>& keys, float time) {
     return {&keys.back(), &keys.back(), 0};
 }
 
+// Colours the renderer of the object and of everything below it: a model's
+// parts are separate meshes, and a unit's flash should tint all of them.
+// False when there was no renderer at all.
+bool Tint(Transform& target, const Color& color) {
+    bool found = false;
+    if (auto* renderer = target.gameObject()->GetComponent<MeshRenderer>()) {
+        renderer->material().color = color;
+        found = true;
+    }
+    for (int i = 0; i < target.childCount(); ++i) {
+        found = Tint(*target.GetChild(i), color) || found;
+    }
+    return found;
+}
+
 }  // namespace
 
 void AnimationTrack::Fields(FieldVisitor& v) {
@@ -105,9 +120,7 @@ void AnimationClip::Apply(Transform& root, float time, std::vector<std::size_t>&
                 target->SetLocalScale(track.SampleValue(time));
                 break;
             case AnimatedProperty::MaterialColor:
-                if (auto* renderer = target->gameObject()->GetComponent<MeshRenderer>()) {
-                    renderer->material().color = track.SampleColor(time);
-                } else {
+                if (!Tint(*target, track.SampleColor(time))) {
                     missing.push_back(i);
                 }
                 break;

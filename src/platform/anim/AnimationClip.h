@@ -19,7 +19,7 @@ enum class AnimatedProperty {
     LocalPosition = 0,
     LocalRotation = 1,  // keyed as Euler degrees, interpolated per angle
     LocalScale = 2,
-    MaterialColor = 3,  // the base colour of the target's MeshRenderer
+    MaterialColor = 3,  // the base colour of the MeshRenderers of the target and below it
 };
 
 struct AnimationKey {
@@ -67,8 +67,8 @@ struct AnimationClip {
     // it loops, held at the end when it does not.
     float ClipTime(float elapsed) const;
     // Poses the objects below `root` as the clip stands at the clip time. A
-    // track whose target is missing (no such child, or no MeshRenderer for a
-    // colour) is skipped and its index added to `missing`.
+    // track whose target is missing (no such child, or no MeshRenderer at or
+    // below it for a colour) is skipped and its index added to `missing`.
     void Apply(Transform& root, float time, std::vector<std::size_t>& missing) const;
 };
 

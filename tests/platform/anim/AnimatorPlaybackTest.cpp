@@ -292,6 +292,21 @@ TEST_F(AnimatorPlayback, AnOverrideClipWithTracksPlaysInPlaceOfThePlaceholder) {
     EXPECT_FLOAT_EQ(animator->normalizedTime(), 0.125f);
 }
 
+TEST_F(AnimatorPlayback, AColourTrackTintsEveryRendererBelowItsTarget) {
+    // A model's parts are separate meshes: a flash keyed on the part that holds
+    // them must reach them, here the Hand below the renderer-less Arm.
+    engine::LogCapture log;
+    animator->controller.states = {{"Flash", "Flash"}};
+    animator->controller.clips = {
+        Clip("Flash", 1, false, {Track("Arm", AnimatedProperty::MaterialColor,
+                                       {Tint(0, Color::red()), Tint(1, Color::red())})})};
+    Wake();
+    Frame(0.5);
+    EXPECT_EQ(hand->GetComponent<engine::MeshRenderer>()->material().color, Color::red());
+    EXPECT_TRUE(log.Lines().empty()) << "the Arm counts as a target";
+    EXPECT_EQ(animator->GetCurrentStateName(), "Flash");
+}
+
 TEST_F(AnimatorPlayback, BrokenTargetsWarnOnceAndTheRestStillPlays) {
     Quiet();
     engine::LogCapture log;
