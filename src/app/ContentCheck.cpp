@@ -14,6 +14,7 @@
 
 #include "app/ContentRules.h"
 #include "app/ScenarioRun.h"
+#include "battle/CreepDB.h"
 #include "battle/PathFinder.h"
 #include "battle/PathTD.h"
 #include "battle/PlatformTD.h"
@@ -136,7 +137,8 @@ ContentTables LoadTables(ContentProblems& problems) {
 
 bool IsDatabase(const engine::GameObject& root) {
     return root.GetComponent<ResourceDB>() != nullptr ||
-           root.GetComponent<DamageTableDB>() != nullptr || root.GetComponent<TowerDB>() != nullptr;
+           root.GetComponent<DamageTableDB>() != nullptr ||
+           root.GetComponent<TowerDB>() != nullptr || root.GetComponent<CreepDB>() != nullptr;
 }
 
 // ---- loading and checking ----

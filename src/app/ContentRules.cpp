@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/CreepDB.h"
 #include "battle/PathTD.h"
 #include "battle/PlatformTD.h"
 #include "battle/ResourceManager.h"
@@ -263,6 +264,15 @@ void CheckTowerDB(const TowerDB& db, const Place& place) {
     }
 }
 
+void CheckCreepDB(const CreepDB& db, const Place& place) {
+    for (std::size_t i = 0; i < db.creepList.size(); ++i) {
+        if (!db.creepList[i]) {
+            place.Report(Item("creepList", i),
+                         "the entry holds no creep (every entry is a template with a UnitCreep)");
+        }
+    }
+}
+
 void CheckComponent(const engine::Component& component, const Place& place) {
     if (const auto* unit = dynamic_cast<const Unit*>(&component)) {
         CheckUnit(*unit, place);
@@ -281,6 +291,8 @@ void CheckComponent(const engine::Component& component, const Place& place) {
         CheckDamageTable(*table, place);
     } else if (const auto* db = dynamic_cast<const TowerDB*>(&component)) {
         CheckTowerDB(*db, place);
+    } else if (const auto* creeps = dynamic_cast<const CreepDB*>(&component)) {
+        CheckCreepDB(*creeps, place);
     }
 }
 

@@ -93,6 +93,9 @@ TEST(ContentCheck, ReportsEveryFaultWithFileAndObjectPath) {
         {"Towers/Gun.json", "Gun(UnitTower).nextLevelTowerList[0]",
          "'Towers/Orphan' is not in the tower database"},
         {"DB_Rampart/TowerDB.json", "TowerDB(TowerDB).towerList[1]", "the entry holds no tower"},
+        {"DB_Rampart/CreepDB.json", "CreepDB(CreepDB).creepList[1]",
+         "'Towers/Gun' is not of the field's type"},
+        {"DB_Rampart/CreepDB.json", "CreepDB(CreepDB).creepList[1]", "the entry holds no creep"},
         // Paths and waves.
         {"scenes/Battle.json", "Side Path(PathTD).wpList[0]",
          "the first waypoint 'Pad' is a platform"},
@@ -134,7 +137,7 @@ TEST(ContentCheck, ReportsEveryFaultWithFileAndObjectPath) {
     EXPECT_EQ(ran.lines.size(), count + 1) << Joined(ran.lines);
     ASSERT_FALSE(ran.lines.empty());
     EXPECT_EQ(ran.lines.back(),
-              "check: 1 scene, 4 templates, 3 databases: " + std::to_string(count) + " problems");
+              "check: 1 scene, 4 templates, 4 databases: " + std::to_string(count) + " problems");
 }
 
 TEST(ContentCheck, SoundContentPassesWithTheSummaryAlone) {

@@ -297,9 +297,9 @@ TEST_F(AnimatorPlayback, AColourTrackTintsEveryRendererBelowItsTarget) {
     // them must reach them, here the Hand below the renderer-less Arm.
     engine::LogCapture log;
     animator->controller.states = {{"Flash", "Flash"}};
-    animator->controller.clips = {
-        Clip("Flash", 1, false, {Track("Arm", AnimatedProperty::MaterialColor,
-                                       {Tint(0, Color::red()), Tint(1, Color::red())})})};
+    animator->controller.clips = {Clip("Flash", 1, false,
+                                       {Track("Arm", AnimatedProperty::MaterialColor,
+                                              {Tint(0, Color::red()), Tint(1, Color::red())})})};
     Wake();
     Frame(0.5);
     EXPECT_EQ(hand->GetComponent<engine::MeshRenderer>()->material().color, Color::red());
