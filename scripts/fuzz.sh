@@ -38,7 +38,8 @@ seeds scenario docs/scenarios/*.json tests/data/fuzz/scenario/*
 seeds scene $(git ls-files 'assets/*.json' 'tests/data/assets/*.json') tests/data/fuzz/scene/*
 seeds data assets/levels.json assets/catalogue.json assets/toolkit/simulator.json \
   tests/data/fuzz/data/*
-seeds gltf tests/data/assets/models/* tests/data/fuzz/gltf/*
+seeds gltf tests/data/assets/models/* assets/models/towers/GunJet1.glb assets/models/creeps/Runner.glb \
+  tests/data/fuzz/gltf/*
 
 # The asan test preset's sanitizer options: a finding aborts, so that it
 # cannot pass for an ordinary exit code (the files cannot hold comments).
