@@ -833,6 +833,55 @@ def compact(value, indent=0, width=100):
     return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
+# ---------------------------------------------------------------- props
+
+PROPS = [
+    ("Rock1", "A mossy boulder."), ("Rock2", "A long flat stone."),
+    ("TreePine", "A pine."), ("TreeRound", "A round-crowned tree."), ("Bush", "A berry bush."),
+    ("Ruin", "A broken wall with a fallen column."), ("Crate", "A supply crate."),
+    ("SpawnGate", "The arch the creeps come through."),
+    ("Goal", "The keep the player defends: creeps that reach it cost life."),
+]
+
+
+def model_bounds(name):
+    """The model's box in engine axes (X mirrored), from its meshes' position
+    bounds moved by their nodes' translations (every node keeps identity
+    rotation and unit scale, so translations add up)."""
+    with open(os.path.join(ASSETS, "models", name + ".glb"), "rb") as f:
+        data = f.read()
+    length = int.from_bytes(data[12:16], "little")
+    gltf = json.loads(data[20:20 + length])
+    nodes, meshes, accessors = gltf["nodes"], gltf.get("meshes", []), gltf["accessors"]
+    low, high = [float("inf")] * 3, [float("-inf")] * 3
+
+    def walk(index, offset):
+        node = nodes[index]
+        at = [offset[i] + node.get("translation", [0, 0, 0])[i] for i in range(3)]
+        for primitive in meshes[node["mesh"]]["primitives"] if "mesh" in node else []:
+            box = accessors[primitive["attributes"]["POSITION"]]
+            for i in range(3):
+                low[i] = min(low[i], at[i] + box["min"][i])
+                high[i] = max(high[i], at[i] + box["max"][i])
+        for child in node.get("children", []):
+            walk(child, at)
+
+    for root in gltf["scenes"][gltf.get("scene", 0)]["nodes"]:
+        walk(root, [0, 0, 0])
+    low[0], high[0] = -high[0], -low[0]
+    return low, high
+
+
+def prop(name):
+    """Scenery on the terrain layer, with a box collider around the model so
+    that rays aimed at the ground (the camera's, an ability's) stop on it."""
+    low, high = model_bounds("props/" + name)
+    size = [round(high[i] - low[i], 3) for i in range(3)]
+    center = [round((high[i] + low[i]) / 2, 3) + 0.0 for i in range(3)]
+    return {"name": name, "layer": 26, "model": "models/props/%s.glb" % name,
+            "components": [{"class": "BoxCollider", "size": size, "center": center}]}
+
+
 def write(root, rel, comment, data, written):
     path = os.path.join(root, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -956,6 +1005,8 @@ def main(argv):
               "rscList": [{"ID": i, "name": n, "icon": icon, "value": v}
                           for i, (n, icon, v) in enumerate(RESOURCES)]}]}, written)
 
+    for name, comment in PROPS:
+        write(root, "Props/%s.json" % name, comment, prop(name), written)
     for name, comment, data in shoot_objects():
         write(root, "ShootObjects/%s.json" % name, comment, data, written)
     for name, comment, data in effects():
