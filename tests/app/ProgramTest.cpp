@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 
 // The program as a command line runs it: exit codes, what it prints, and
 // what reaches stderr.
@@ -73,6 +75,33 @@ std::string Joined(const std::vector<std::string>& args) {
         line += (line.empty() ? "" : " ") + arg;
     }
     return line;
+}
+
+// A hidden GL window kept open for the life of the process: the program
+// closes its own, and a GL driver unloaded with the last window leaves
+// allocations that the leak checker would blame on the test.
+struct KeptGl {
+    engine::Window* window = nullptr;
+    engine::Renderer* renderer = nullptr;
+};
+
+void KeepGlDriverLoaded() {
+    static const KeptGl kept = [] {
+        KeptGl gl;
+        engine::WindowOptions options;
+        options.width = 16;
+        options.height = 16;
+        options.hidden = true;
+        options.vsync = false;
+        if (auto window = engine::Window::Open(options); window.ok()) {
+            gl.window = window.value().release();
+            if (auto renderer = engine::Renderer::Create(); renderer.ok()) {
+                gl.renderer = renderer.value().release();
+            }
+        }
+        return gl;
+    }();
+    (void)kept;
 }
 
 // The frame count of a headless run's summary line, or -1.
@@ -181,6 +210,7 @@ TEST_F(Program, DebugLinesReachStderrOnlyWithVerbose) {
 // The picture of a scripted battle comes from the same battle as the
 // headless report: the same report, byte for byte, at the picture's moment.
 TEST_F(Program, AScenarioPictureShowsTheBattleTheHeadlessRunReports) {
+    KeepGlDriverLoaded();
     const auto write = [&](const char* name, const std::string& top) {
         std::ofstream(Path(name)) << "{ \"scene\": \"Sandbox\", \"seed\": 3, " << top
                                   << R"(, "actions": [
