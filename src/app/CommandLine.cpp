@@ -55,12 +55,10 @@ bool HasPngExtension(const std::string& path) {
 // Options that choose what to run, where or how; --assets, --verbose and
 // --help are not among them.
 bool AsksForARun(const CommandLine& line) {
-    const CommandLine defaults;
     return line.headless || !line.scene.empty() || line.seconds || line.seed ||
            !line.dataDir.empty() || !line.dumpPath.empty() || !line.screenshotPath.empty() ||
            !line.runPath.empty() || !line.reportPath.empty() || line.fullscreen ||
-           line.framesGiven || line.windowWidth != defaults.windowWidth ||
-           line.windowHeight != defaults.windowHeight;
+           line.framesGiven || line.windowGiven;
 }
 
 }  // namespace
@@ -70,18 +68,24 @@ const char* UsageText() {
            "  --headless            run without a window, as fast as possible\n"
            "  --scene NAME          start at this scene (a name from the scene index or a file)\n"
            "  --seconds S           with --headless: run S seconds of game clock (default: until\n"
-           "                        the battle ends, at most 3600 s)\n"
+           "                        the battle ends, at most 3600 s); with --screenshot and\n"
+           "                        --run: take the picture at game-clock time S (default: the\n"
+           "                        scenario's end)\n"
            "  --seed N              seed the random source\n"
            "  --data-dir DIR        keep the player's data in DIR\n"
            "  --assets DIR          load assets from DIR\n"
-           "  --run SCENARIO.json   with --headless: play a scripted battle (see README)\n"
-           "  --report REPORT.json  with --run: write the battle report here (default: stdout)\n"
+           "  --run SCENARIO.json   with --headless: play a scripted battle (see README); with\n"
+           "                        --screenshot: play it undrawn and save its last moment\n"
+           "  --report REPORT.json  with --run: write the battle report here (default: stdout,\n"
+           "                        none with --screenshot)\n"
            "  --dump PATH           print the object at PATH (e.g. \"Blocks/Block A\") after the "
            "run\n"
-           "  --window WxH          open the window at this size (default 1280x720)\n"
+           "  --window WxH          open the window at this size (default 1280x720; for\n"
+           "                        --screenshot --run, the scenario's \"screen\")\n"
            "  --fullscreen          fill the screen\n"
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
-           "  --frames N            frames to render (default 60 for --screenshot)\n"
+           "  --frames N            frames to render (default 60 for --screenshot; not with\n"
+           "                        --run)\n"
            "  --verbose             also print the debug log (every wave and creep) on stderr\n"
            "  --check               check the content of the asset folder (every scene of the\n"
            "                        index, every template and database) and list its problems\n"
@@ -156,6 +160,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--window needs a size like 1280x720, not '" + *v + "'";
                 return std::nullopt;
             }
+            line.windowGiven = true;
         } else if (arg == "--frames") {
             const std::string* v = value("a number of frames");
             if (v == nullptr) {
@@ -188,8 +193,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--check reads the asset folder and runs nothing: give it --assets only";
         return std::nullopt;
     }
-    if (line.seconds && !line.headless) {
-        error = "--seconds works with --headless only";
+    const bool scenarioPicture = !line.runPath.empty() && !line.screenshotPath.empty();
+    if (line.seconds && !line.headless && !scenarioPicture) {
+        error = "--seconds works with --headless, or with --screenshot and --run";
         return std::nullopt;
     }
     if (line.headless && (!line.screenshotPath.empty() || line.fullscreen)) {
@@ -207,15 +213,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     if (!line.runPath.empty()) {
-        if (!line.headless) {
-            error = "--run works with --headless only";
+        if (!line.headless && !scenarioPicture) {
+            error = "--run works with --headless or --screenshot";
             return std::nullopt;
         }
-        // The scenario names its own scene, seed and length.
-        if (!line.scene.empty() || line.seconds || line.seed || !line.dumpPath.empty()) {
+        // The scenario names its own scene, seed and length; a picture may
+        // only be taken earlier than the length.
+        if (!line.scene.empty() || (line.seconds && line.headless) || line.seed ||
+            !line.dumpPath.empty()) {
             error =
                 "--run takes its scene, seed and length from the scenario: leave out --scene, "
-                "--seconds, --seed and --dump";
+                "--seed and --dump (and --seconds, but with --screenshot)";
+            return std::nullopt;
+        }
+        // The battle's own frames lead to the picture; only one is drawn.
+        if (scenarioPicture && line.framesGiven) {
+            error =
+                "--screenshot with --run draws the battle's last moment: leave out --frames "
+                "(--seconds chooses the moment)";
             return std::nullopt;
         }
     } else if (!line.reportPath.empty()) {

@@ -21,7 +21,8 @@ struct CommandLine {
     bool check = false;
     std::string scene;
     // With --headless: seconds of game clock to run; without, the run lasts
-    // until the battle ends, at most kHeadlessMaxSeconds.
+    // until the battle ends, at most kHeadlessMaxSeconds. With --screenshot
+    // and --run: the game-clock time of the picture.
     std::optional<double> seconds;
     std::optional<unsigned long long> seed;
     std::string dataDir;
@@ -30,6 +31,7 @@ struct CommandLine {
     // Window mode: the size of the window (or of the screenshot).
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool windowGiven = false;  // a scenario's picture takes the scenario's screen size else
     bool fullscreen = false;
     // With a path (ending in .png): render `frames` frames on a fixed step,
     // save the last as PNG, quit.
@@ -37,7 +39,8 @@ struct CommandLine {
     int frames = 60;
     bool framesGiven = false;  // without --screenshot, the window closes after them
     // With --headless: play the scenario file and write the report (to stdout
-    // when no report path is given).
+    // when no report path is given). With --screenshot: play it, save the
+    // picture of its last moment, and write the report only to a given path.
     std::string runPath;
     std::string reportPath;
 };

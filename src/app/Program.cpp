@@ -54,6 +54,9 @@ int RunParsed(CommandLine& line) {
         if (!line.assetsDir.empty()) {
             engine::Assets::SetRoot(line.assetsDir);
         }
+        if (!line.screenshotPath.empty()) {
+            return RunScenarioScreenshot(line);
+        }
         return RunScenario(line.runPath, line.reportPath, std::cout, std::cerr);
     }
     if (!StartSession(line)) {

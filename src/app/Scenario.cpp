@@ -32,6 +32,8 @@ constexpr DoWord kDoWords[] = {
     {"fastForward", ScenarioDo::FastForward},
     {"pause", ScenarioDo::Pause},
     {"resume", ScenarioDo::Resume},
+    {"select", ScenarioDo::Select},
+    {"pointer", ScenarioDo::Pointer},
 };
 
 // A problem found while reading; `where` is "" or "action N".
@@ -99,6 +101,8 @@ std::vector<std::string> FieldsOf(ScenarioDo what) {
         case ScenarioDo::Upgrade:
             return {"t", "do", "pos", "option"};
         case ScenarioDo::Sell:
+        case ScenarioDo::Select:
+        case ScenarioDo::Pointer:
             return {"t", "do", "pos"};
         case ScenarioDo::TargetPriority:
             return {"t", "do", "pos", "step"};
@@ -225,6 +229,8 @@ std::string ReadAction(const json& item, ScenarioAction& action) {
         case ScenarioDo::Spawn:
         case ScenarioDo::Pause:
         case ScenarioDo::Resume:
+        case ScenarioDo::Select:
+        case ScenarioDo::Pointer:
             break;
     }
     return {};

@@ -23,7 +23,9 @@ enum class ScenarioDo {
     Spawn,
     FastForward,
     Pause,
-    Resume
+    Resume,
+    Select,
+    Pointer
 };
 
 // The word a scenario file uses for the action.
@@ -36,7 +38,8 @@ struct ScenarioAction {
     // build: the tower, as an index into the build list or by unitName.
     int towerIndex = -1;
     std::string towerName;
-    // build, upgrade, sell, targetPriority, scanAngle: a world point.
+    // build, upgrade, sell, targetPriority, scanAngle, select, pointer: a
+    // world point.
     engine::Vector3 pos;
     int option = 0;   // upgrade
     int step = 1;     // targetPriority

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/TextFile.h"
 #include "platform/host/Screen.h"
+#include "platform/input/InputFeed.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
@@ -69,7 +70,11 @@ class ActionPlayer {
             case ScenarioDo::Sell:
             case ScenarioDo::TargetPriority:
             case ScenarioDo::ScanAngle:
+            case ScenarioDo::Select:
                 record.message = OnTower(action);
+                break;
+            case ScenarioDo::Pointer:
+                record.message = MovePointer(action);
                 break;
             case ScenarioDo::Spawn:
                 if (SpawnManager::instance == nullptr) {
@@ -138,9 +143,29 @@ class ActionPlayer {
             case ScenarioDo::ScanAngle:
                 tower->ChangeScanAngle(action.angle);
                 return {};
+            case ScenarioDo::Select:
+                // As a tap on a tower: its range and the selection marker show.
+                GameControl::SelectTower(tower);
+                return {};
             default:
                 return {};
         }
+    }
+
+    // The mouse moves through the input feed, as the window reports it, so the
+    // next frame's hover marker follows it as it follows a player's pointer.
+    static std::string MovePointer(const ScenarioAction& action) {
+        engine::Vector3 point;
+        if (!ScreenPoint(action.pos, point)) {
+            return "No main camera in the scene";
+        }
+        if (point.z <= 0 || point.x < 0 || point.y < 0 ||
+            point.x > static_cast<float>(engine::Screen::width()) ||
+            point.y > static_cast<float>(engine::Screen::height())) {
+            return "This point is not on the screen";
+        }
+        engine::InputFeed::MoveMouse(engine::Vector2(point.x, point.y));
+        return {};
     }
 
     static std::string Clock(const ScenarioAction& action) {
@@ -223,7 +248,7 @@ void ResetBattleProcess() {
     ResetBattleProcessState();
 }
 
-ScenarioOutcome PlayScenario(const Scenario& scenario) {
+ScenarioOutcome PlayScenario(const Scenario& scenario, const std::function<void()>& lastFrame) {
     ScenarioOutcome outcome;
     ResetBattleProcess();
     engine::Random::InitState(scenario.seed);
@@ -317,6 +342,12 @@ ScenarioOutcome PlayScenario(const Scenario& scenario) {
             break;
         }
     }
+    if (lastFrame) {
+        lastFrame();
+        if (StoppedByContent(outcome)) {
+            return outcome;
+        }
+    }
     report.frames = frames;
     recorder.Stop();
     FillReport(scenario, recorder, startTime, report);
@@ -342,6 +373,10 @@ int RunScenario(const std::string& scenarioPath, const std::string& reportPath, 
         out << text;
         return 0;
     }
+    return WriteReportFile(text, reportPath, err);
+}
+
+int WriteReportFile(const std::string& text, const std::string& reportPath, std::ostream& err) {
     std::ofstream file(reportPath, std::ios::binary | std::ios::trunc);
     file << text;
     file.close();

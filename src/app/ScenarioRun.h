@@ -6,6 +6,7 @@
 // and reports what happened. The same scenario gives the same report, byte
 // for byte.
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -25,14 +26,21 @@ struct ScenarioOutcome {
 };
 
 // Plays the scenario. The loaded scene stays for the caller to look at until
-// the engine is reset.
-ScenarioOutcome PlayScenario(const Scenario& scenario);
+// the engine is reset. `lastFrame`, when given, runs once after the last
+// scripted frame and before the report is made, so that what it does (the
+// screenshot draws one frame there) is what the report describes.
+ScenarioOutcome PlayScenario(const Scenario& scenario,
+                             const std::function<void()>& lastFrame = nullptr);
 
 // The program's --run: reads the scenario file, plays it and writes the
 // report to reportPath (to `out` when the path is empty). Mistakes go to
 // `err` as one line. Returns the exit code (2 for a bad scenario).
 int RunScenario(const std::string& scenarioPath, const std::string& reportPath, std::ostream& out,
                 std::ostream& err);
+
+// Writes a report's text to the file; a file that cannot be written is one
+// line on `err` and exit code 1, else 0.
+int WriteReportFile(const std::string& text, const std::string& reportPath, std::ostream& err);
 
 // Back to a fresh process for a battle: the engine, then the battle code's
 // process-wide state (ResetBattleProcessState).

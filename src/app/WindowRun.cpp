@@ -2,14 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Scenario.h"
+#include "app/ScenarioRun.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Format.h"
+#include "platform/core/TextFile.h"
 #include "platform/host/Application.h"
 #include "platform/host/Screen.h"
 #include "platform/loop/Engine.h"
@@ -49,6 +54,38 @@ std::unique_ptr<engine::Renderer> MakeRenderer() {
         return nullptr;
     }
     return std::move(renderer.value());
+}
+
+// A window nobody sees, to render into; with no display, through SDL's
+// offscreen driver. Null (the reason printed) when neither opens.
+std::unique_ptr<engine::Window> OpenHiddenWindow(int width, int height) {
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = engine::Window::Open(options);
+    if (!window.ok()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        window = engine::Window::Open(options);
+    }
+    if (!window.ok()) {
+        std::fprintf(stderr, "rampart: cannot render (%s)\n", window.error().ToString().c_str());
+        return nullptr;
+    }
+    return std::move(window.value());
+}
+
+bool SavePicture(engine::Renderer& renderer, const std::string& path, int frames) {
+    engine::Image image = renderer.ReadPixels();
+    if (auto saved = image.SavePng(path); !saved.ok()) {
+        std::fprintf(stderr, "rampart: %s\n", saved.error().ToString().c_str());
+        return false;
+    }
+    const auto& stats = renderer.stats();
+    std::printf("screenshot %s: %dx%d, %d frames, %d draw calls, %d instances\n", path.c_str(),
+                image.width, image.height, frames, stats.drawCalls, stats.instances);
+    return true;
 }
 
 }  // namespace
@@ -148,19 +185,8 @@ int RunWindow(const CommandLine& line) {
 }
 
 int RunScreenshot(const CommandLine& line) {
-    engine::WindowOptions options;
-    options.width = line.windowWidth;
-    options.height = line.windowHeight;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = engine::Window::Open(options);
-    if (!window.ok()) {
-        // No display: SDL's offscreen driver renders without one.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        window = engine::Window::Open(options);
-    }
-    if (!window.ok()) {
-        std::fprintf(stderr, "rampart: cannot render (%s)\n", window.error().ToString().c_str());
+    auto window = OpenHiddenWindow(line.windowWidth, line.windowHeight);
+    if (!window) {
         return 1;
     }
     std::unique_ptr<engine::Renderer> renderer = MakeRenderer();
@@ -176,16 +202,58 @@ int RunScreenshot(const CommandLine& line) {
         engine::Engine::Step(kScreenshotStep);
     }
     engine::Engine::SetRenderHook(nullptr);
-    engine::Image image = renderer->ReadPixels();
-    if (auto saved = image.SavePng(line.screenshotPath); !saved.ok()) {
-        std::fprintf(stderr, "rampart: %s\n", saved.error().ToString().c_str());
+    return SavePicture(*renderer, line.screenshotPath, line.frames) ? 0 : 1;
+}
+
+int RunScenarioScreenshot(const CommandLine& line) {
+    auto read = ReadScenarioFile(line.runPath);
+    if (!read.ok()) {
+        std::fprintf(stderr, "rampart: %s\n",
+                     engine::TextFile::OneLine(read.error().ToString()).c_str());
+        return 2;
+    }
+    Scenario scenario = std::move(read.value());
+    // The picture is taken at --seconds, or where the scenario ends if that
+    // comes first.
+    if (line.seconds) {
+        scenario.maxSeconds = std::min(scenario.maxSeconds, *line.seconds);
+    }
+    // The battle's virtual screen is the picture: a pointer placed by the
+    // script lands on the pixel drawn under it.
+    if (line.windowGiven) {
+        scenario.screen = {line.windowWidth, line.windowHeight};
+    }
+    const int width = scenario.screen[0];
+    const int height = scenario.screen[1];
+    auto window = OpenHiddenWindow(width, height);
+    if (!window) {
         return 1;
     }
-    const auto& stats = renderer->stats();
-    std::printf("screenshot %s: %dx%d, %d frames, %d draw calls, %d instances\n",
-                line.screenshotPath.c_str(), image.width, image.height, line.frames,
-                stats.drawCalls, stats.instances);
-    return 0;
+    std::unique_ptr<engine::Renderer> renderer = MakeRenderer();
+    if (!renderer) {
+        return 1;
+    }
+    // The battle runs undrawn; one frame of no time is drawn at its end, so
+    // the picture shows the clock the report gives, with the markers that
+    // the last actions asked for already placed by the frame's updates.
+    ScenarioOutcome outcome = PlayScenario(scenario, [&] {
+        renderer->SetOverlayProvider(
+            [](int w, int h) { return engine::ui::UiSystem::BuildDrawList(w, h); });
+        engine::Engine::SetRenderHook([&] { renderer->Render(width, height); });
+        engine::Engine::Step(0);
+        engine::Engine::SetRenderHook(nullptr);
+    });
+    int code = outcome.exitCode;
+    if (code != 0) {
+        std::fprintf(stderr, "rampart: %s\n", engine::TextFile::OneLine(outcome.error).c_str());
+    } else if (!SavePicture(*renderer, line.screenshotPath, 1)) {
+        code = 1;
+    } else if (!line.reportPath.empty()) {
+        code = WriteReportFile(outcome.report.ToJson(), line.reportPath, std::cerr);
+    }
+    renderer.reset();
+    ResetBattleProcess();
+    return code;
 }
 
 }  // namespace game

@@ -14,4 +14,10 @@ int RunWindow(const CommandLine& line);
 // one as PNG. Never opens an audio device.
 int RunScreenshot(const CommandLine& line);
 
+// Plays the --run scenario as the headless runner does, up to --seconds of
+// game clock (or its end), then draws one frame of no time into a hidden
+// window of the scenario's screen size (--window overrides it) and saves it
+// as PNG; writes the report to --report when given. Returns the exit code.
+int RunScenarioScreenshot(const CommandLine& line);
+
 }  // namespace game

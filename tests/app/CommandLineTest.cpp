@@ -108,6 +108,24 @@ TEST(CommandLine, ReadsAScenarioRunAndRefusesItsConflicts) {
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->reportPath.empty());
 
+    // The picture of a scripted battle: at a moment, a size and with a report.
+    line = ParseCommandLine({"--screenshot", "shot.png", "--run", "win.json", "--seconds", "42.5",
+                             "--window", "640x360", "--report", "out.json"},
+                            error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_FALSE(line->headless);
+    EXPECT_EQ(line->screenshotPath, "shot.png");
+    EXPECT_EQ(line->runPath, "win.json");
+    ASSERT_TRUE(line->seconds);
+    EXPECT_DOUBLE_EQ(*line->seconds, 42.5);
+    EXPECT_TRUE(line->windowGiven);
+    EXPECT_EQ(line->windowWidth, 640);
+    EXPECT_EQ(line->reportPath, "out.json");
+    line = ParseCommandLine({"--screenshot", "shot.png", "--run", "win.json"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_FALSE(line->seconds);
+    EXPECT_FALSE(line->windowGiven);
+
     struct Case {
         std::vector<std::string> args;
         const char* mentions;
@@ -119,6 +137,15 @@ TEST(CommandLine, ReadsAScenarioRunAndRefusesItsConflicts) {
         {{"--headless", "--run", "win.json", "--scene", "Sandbox"}, "--scene"},
         {{"--headless", "--run", "win.json", "--seed", "3"}, "--seed"},
         {{"--headless", "--run", "win.json", "--seconds", "3"}, "--seconds"},
+        // A scenario's picture: drawn, so not headless; its frames are the battle's.
+        {{"--headless", "--run", "win.json", "--screenshot", "a.png"}, "--headless"},
+        {{"--screenshot", "a.png", "--run", "win.json", "--frames", "3"}, "--frames"},
+        {{"--screenshot", "a.png", "--run", "win.json", "--scene", "Sandbox"}, "--scene"},
+        {{"--screenshot", "a.png", "--run", "win.json", "--seed", "3"}, "--seed"},
+        {{"--screenshot", "a.png", "--run", "win.json", "--dump", "X"}, "--dump"},
+        {{"--screenshot", "a.jpg", "--run", "win.json"}, ".png"},
+        {{"--screenshot", "a.png", "--seconds", "3"}, "--seconds"},
+        {{"--screenshot", "a.png", "--report", "out.json"}, "--run"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ParseCommandLine(c.args, error)) << c.args.back();

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/render/Renderer.h"
+#include "platform/window/Window.h"
 
 // The program as a command line runs it: exit codes, what it prints, and
 // what reaches stderr.
@@ -71,6 +75,33 @@ std::string Joined(const std::vector<std::string>& args) {
         line += (line.empty() ? "" : " ") + arg;
     }
     return line;
+}
+
+// A hidden GL window kept open for the life of the process: the program
+// closes its own, and a GL driver unloaded with the last window leaves
+// allocations that the leak checker would blame on the test.
+struct KeptGl {
+    engine::Window* window = nullptr;
+    engine::Renderer* renderer = nullptr;
+};
+
+void KeepGlDriverLoaded() {
+    static const KeptGl kept = [] {
+        KeptGl gl;
+        engine::WindowOptions options;
+        options.width = 16;
+        options.height = 16;
+        options.hidden = true;
+        options.vsync = false;
+        if (auto window = engine::Window::Open(options); window.ok()) {
+            gl.window = window.value().release();
+            if (auto renderer = engine::Renderer::Create(); renderer.ok()) {
+                gl.renderer = renderer.value().release();
+            }
+        }
+        return gl;
+    }();
+    (void)kept;
 }
 
 // The frame count of a headless run's summary line, or -1.
@@ -174,6 +205,53 @@ TEST_F(Program, DebugLinesReachStderrOnlyWithVerbose) {
               std::string::npos)
         << warned.err;
     EXPECT_NE(warned.err.find("error: Asset 'Towers/NotThere'"), std::string::npos) << warned.err;
+}
+
+// The picture of a scripted battle comes from the same battle as the
+// headless report: the same report, byte for byte, at the picture's moment.
+TEST_F(Program, AScenarioPictureShowsTheBattleTheHeadlessRunReports) {
+    KeepGlDriverLoaded();
+    const auto write = [&](const char* name, const std::string& top) {
+        std::ofstream(Path(name)) << "{ \"scene\": \"Sandbox\", \"seed\": 3, " << top
+                                  << R"(, "actions": [
+            { "t": 0.5, "do": "build", "tower": "GunJet1", "pos": [-2.25, 0, 0.75] },
+            { "t": 0.5, "do": "spawn" },
+            { "t": 1.0, "do": "select", "pos": [-2.25, 0, 0.75] },
+            { "t": 1.0, "do": "pointer", "pos": [0.75, 0, -0.75] },
+            { "t": 9.0, "do": "select", "pos": [0.75, 0, -0.75] } ] })";
+        return Path(name);
+    };
+    const std::string longer = write("long.json", "\"maxSeconds\": 60");
+    const std::string headless = write("short.json", R"("maxSeconds": 4, "screen": [320, 180])");
+
+    const Ran shot = Run({"--screenshot", Path("shot.png"), "--run", longer, "--seconds", "4",
+                          "--window", "320x180", "--report", Path("shot.json")});
+    ASSERT_EQ(shot.code, 0) << shot.err;
+    EXPECT_NE(shot.out.find("320x180, 1 frames"), std::string::npos) << shot.out;
+    // The PNG header's size fields: width and height, big-endian.
+    std::ifstream png(Path("shot.png"), std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_TRUE(png) << "no picture";
+    EXPECT_EQ((header[18] << 8) | header[19], 320);
+    EXPECT_EQ((header[22] << 8) | header[23], 180);
+
+    ASSERT_EQ(Run({"--headless", "--run", headless, "--report", Path("headless.json")}).code, 0);
+    const auto read = [&](const char* name) {
+        std::ifstream in(Path(name));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string report = read("shot.json");
+    EXPECT_EQ(report, read("headless.json"));
+    EXPECT_NE(report.find("\"time\": 4.0,"), std::string::npos) << report;
+    // The action after the picture's moment did not run.
+    EXPECT_NE(report.find("Not run"), std::string::npos) << report;
+
+    // A scenario that is wrong is refused before anything is drawn.
+    const Ran bad = Run({"--screenshot", Path("bad.png"), "--run", Path("none.json")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("none.json"), std::string::npos) << bad.err;
+    EXPECT_FALSE(fs::exists(Path("bad.png")));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ TEST(Scenario, ReadsEveryActionAndTheDefaults) {
           { "t": 42, "do": "pause" },
           { "t": 43, "do": "resume" },
           { "t": 44, "do": "targetPriority", "pos": [3, 0, 4.5], "step": -1 },
-          { "t": 45, "do": "scanAngle", "pos": [3, 0, 4.5], "angle": 90 }
+          { "t": 45, "do": "scanAngle", "pos": [3, 0, 4.5], "angle": 90 },
+          { "t": 46, "do": "select", "pos": [3, 0, 4.5] },
+          { "t": 47, "do": "pointer", "pos": [-1.5, 0.5, 2] }
         ] })",
                                   "a.json");
     ASSERT_TRUE(scenario.ok()) << scenario.error().ToString();
@@ -35,7 +37,7 @@ TEST(Scenario, ReadsEveryActionAndTheDefaults) {
     EXPECT_TRUE(scenario->stopAtGameOver);
     EXPECT_EQ(scenario->screen[0], 1280);
     EXPECT_EQ(scenario->screen[1], 720);
-    ASSERT_EQ(scenario->actions.size(), 11u);
+    ASSERT_EQ(scenario->actions.size(), 13u);
     const auto& a = scenario->actions;
     EXPECT_EQ(a[0].what, ScenarioDo::Build);
     EXPECT_EQ(a[0].towerIndex, 2);
@@ -54,6 +56,12 @@ TEST(Scenario, ReadsEveryActionAndTheDefaults) {
     EXPECT_EQ(a[10].index, 10);
     EXPECT_DOUBLE_EQ(a[10].t, 45);
     EXPECT_STREQ(game::ScenarioDoName(a[9].what), "targetPriority");
+    EXPECT_EQ(a[11].what, ScenarioDo::Select);
+    EXPECT_FLOAT_EQ(a[11].pos.x, 3);
+    EXPECT_EQ(a[12].what, ScenarioDo::Pointer);
+    EXPECT_FLOAT_EQ(a[12].pos.y, 0.5f);
+    EXPECT_STREQ(game::ScenarioDoName(a[11].what), "select");
+    EXPECT_STREQ(game::ScenarioDoName(a[12].what), "pointer");
 }
 
 TEST(Scenario, ReadsTheRunSettings) {
@@ -130,6 +138,14 @@ TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
         {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"spawn\", \"pos\": [0, 0, 0] } "
          "] }",
          "action 0", "no field \"pos\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"select\" } ] }", "action 0",
+         "missing \"pos\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"pos\": [0, "
+         "\"a\", 0] } ] }",
+         "action 0", "\"pos\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"select\", \"pos\": [0, 0, "
+         "0], \"tower\": 1 } ] }",
+         "action 0", "no field \"tower\""},
     };
     // Nesting beyond the reader's bound, in the top object and in an action.
     const std::string deep = "{ \"scene\": \"S\", \"x\": " + std::string(100000, '[');
