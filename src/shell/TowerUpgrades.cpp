@@ -120,9 +120,8 @@ void ApplyTowerUpgrades(const std::vector<UnitTower*>& towerDB, const TowerUpgra
             UnitTower* tower = index < towerDB.size() ? towerDB[index] : nullptr;
             if (tower == nullptr || tower->stats.empty()) {
                 if (!warned) {
-                    engine::Debug::LogWarning(
-                        "DB_Rampart/TowerDB: no template or stats at entry " +
-                        std::to_string(index) + "; tower upgrades skip it");
+                    engine::Debug::LogWarning("DB_Rampart/TowerDB: no template or stats at entry " +
+                                              std::to_string(index) + "; tower upgrades skip it");
                     warned = true;
                 }
                 continue;

@@ -22,8 +22,8 @@ class TowerUpgradesTest : public enginetest::EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         for (int i = 0; i < 28; ++i) {
-            auto* tower = engine::GameObject::Create("Tower" + std::to_string(i))
-                              ->AddComponent<UnitTower>();
+            auto* tower =
+                engine::GameObject::Create("Tower" + std::to_string(i))->AddComponent<UnitTower>();
             tower->stats.resize(2);
             for (game::UnitStat& stat : tower->stats) {
                 stat.range = stat.damageMin = stat.damageMax = stat.cooldown = kMarker;
@@ -49,7 +49,7 @@ struct Case {
     const char* key;
     int level;
     int tier;  // 1 to 4
-    float game::UnitStat::* field;
+    float game::UnitStat::*field;
     double expected;  // as written in the table; stored as the nearest float
 };
 
@@ -84,9 +84,8 @@ TEST_F(TowerUpgradesTest, LevelsBecomeTheTableValuesOfEachTier) {
                 tower->stats[0].cooldown = kMarker;
         }
         ApplyTowerUpgrades(db, With(c.key, c.level));
-        const int kind = static_cast<int>(game::kTowerUpgradeKeys[static_cast<std::size_t>(
-                                              TowerUpgradeIndex(c.key))]
-                                              .kind);
+        const int kind = static_cast<int>(
+            game::kTowerUpgradeKeys[static_cast<std::size_t>(TowerUpgradeIndex(c.key))].kind);
         const UnitTower* tower = db[static_cast<std::size_t>(kind * 4 + c.tier - 1)];
         EXPECT_EQ(tower->stats[0].*c.field, static_cast<float>(c.expected))
             << c.key << " level " << c.level << " tier " << c.tier;
@@ -107,8 +106,7 @@ TEST_F(TowerUpgradesTest, EffectUpgradesWriteTheirEffectFields) {
         {"SlowTime", 3, 4, [](const game::UnitStat& s) { return s.slow.duration; }, 1.32f},
         {"SlowDamage", 5, 4, [](const game::UnitStat& s) { return s.slow.slowMultiplier; },
          static_cast<float>(0.55 * 0.7)},
-        {"SlowDamage", 0, 1, [](const game::UnitStat& s) { return s.slow.slowMultiplier; },
-         0.7f},
+        {"SlowDamage", 0, 1, [](const game::UnitStat& s) { return s.slow.slowMultiplier; }, 0.7f},
         {"GunJetCrift", 3, 2, [](const game::UnitStat& s) { return s.crit.chance; }, 0.13f},
         {"CannonCrift", 3, 2, [](const game::UnitStat& s) { return s.crit.chance; }, 0.11f},
         {"GunJetStun", 5, 1, [](const game::UnitStat& s) { return s.stun.chance; }, 0.1f},
@@ -117,9 +115,8 @@ TEST_F(TowerUpgradesTest, EffectUpgradesWriteTheirEffectFields) {
     };
     for (const EffectCase& c : cases) {
         ApplyTowerUpgrades(db, With(c.key, c.level));
-        const int kind = static_cast<int>(game::kTowerUpgradeKeys[static_cast<std::size_t>(
-                                              TowerUpgradeIndex(c.key))]
-                                              .kind);
+        const int kind = static_cast<int>(
+            game::kTowerUpgradeKeys[static_cast<std::size_t>(TowerUpgradeIndex(c.key))].kind);
         const UnitTower* tower = db[static_cast<std::size_t>(kind * 4 + c.tier - 1)];
         EXPECT_EQ(c.read(tower->stats[0]), c.expected)
             << c.key << " level " << c.level << " tier " << c.tier;

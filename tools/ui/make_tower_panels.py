@@ -43,7 +43,7 @@ def stretch(inset=0):
     return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
 
 
-def image(color, sprite=None, raycast=True, enabled=True):
+def image(color, sprite=None, raycast=True):
     comp = {"class": "Image", "color": list(color)}
     if sprite is not None:
         path, border = theme.SPRITES[sprite]
@@ -53,8 +53,6 @@ def image(color, sprite=None, raycast=True, enabled=True):
             comp["border"] = list(border)
     if not raycast:
         comp["raycastTarget"] = False
-    if not enabled:
-        comp["enabled"] = False
     return comp
 
 
@@ -82,14 +80,14 @@ def obj(name, components, children=None, active=True):
 
 
 def highlights():
-    """The three state overlays a UIButton looks for; the code turns them on."""
+    """The three state overlays a UIButton looks for; the code switches them on."""
     return [
-        obj("Highlight", [stretch(-4), image(P["gold"], "highlight", raycast=False,
-                                               enabled=False)]),
-        obj("HoverHighlight", [stretch(), image(P["button_hover"], "highlight", raycast=False,
-                                                enabled=False)]),
+        obj("Highlight", [stretch(-4), image(P["gold"], "highlight", raycast=False)],
+            active=False),
+        obj("HoverHighlight", [stretch(), image(P["button_hover"], "highlight", raycast=False)],
+            active=False),
         obj("DisableHighlight", [stretch(), image(P["button_disabled"], "button_disabled",
-                                                  raycast=False, enabled=False)]),
+                                                  raycast=False)], active=False),
     ]
 
 
@@ -158,13 +156,13 @@ def build_buttons():
         stretch(),
         {"class": "CanvasGroup"},
         {"class": "UIBuildButton",
-         "firstButtonObj": {"ref": "BuildButtons/ButtonRow/BuildButton"},
+         "buttonList": [{"rootObj": {"ref": "BuildButtons/ButtonRow/BuildButton"}}],
          "layoutGroup": {"ref": "BuildButtons/ButtonRow"},
          "butCancelObj": {"ref": "BuildButtons/ButtonRow/ButtonCancel"},
          "tooltipObj": {"ref": "BuildButtons/Tooltip"},
          "lbTooltipName": {"ref": "BuildButtons/Tooltip/Name"},
          "lbTooltipDesp": {"ref": "BuildButtons/Tooltip/Desp"},
-         "tooltipRscItemObj": {"ref": "BuildButtons/Tooltip/Costs/Rsc"}},
+         "tooltipRscItemList": [{"rootObj": {"ref": "BuildButtons/Tooltip/Costs/Rsc"}}]},
     ], [
         obj("ButtonRow", [
             rect((0.5, 0), pivot=(0.5, 0), pos=(0, MARGIN), size=(row_w, BUILD)),
@@ -289,7 +287,7 @@ def tower_view():
          "directionControlObj": {"ref": panel + "DirectionControl"},
          "sliderDrection": {"ref": panel + "DirectionControl/Slider"},
          "rscPanelObj": {"ref": panel + "CostPanel"},
-         "rscItemObj": {"ref": panel + "CostPanel/Rsc"}},
+         "rscItemList": [{"rootObj": {"ref": panel + "CostPanel/Rsc"}}]},
     ], [tower_panel()])
 
 
