@@ -28,6 +28,8 @@
 
 namespace game {
 
+ENGINE_REGISTER_COMPONENT(UIBuildButton)
+
 namespace {
 
 constexpr float kFadeDuration = 0.25f;

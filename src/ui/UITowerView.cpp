@@ -25,6 +25,8 @@
 
 namespace game {
 
+ENGINE_REGISTER_COMPONENT(UITowerView)
+
 namespace {
 
 constexpr float kFadeDuration = 0.25f;

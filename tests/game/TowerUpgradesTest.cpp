@@ -122,6 +122,7 @@ TEST_F(TowerUpgradesTest, EffectUpgradesWriteTheirEffectFields) {
             << c.key << " level " << c.level << " tier " << c.tier;
     }
     // 0.55 × 0.7 is 0.385, as a player reads it.
+    ApplyTowerUpgrades(db, With("SlowDamage", 5));
     EXPECT_NEAR(db[7]->stats[0].slow.slowMultiplier, 0.385f, 1e-6f);
 }
 
