@@ -1,0 +1,57 @@
+#pragma once
+
+// Stand-alone pause and result panels the battle screen can host. The battle
+// flow shows the shell's own panels; these serve scenes that want simple ones.
+
+#include "platform/core/Event.h"
+#include "platform/scene/GameObject.h"
+
+namespace engine::ui {
+class CanvasGroup;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class UIPauseMenu : public engine::Behaviour {
+    ENGINE_COMPONENT(UIPauseMenu)
+  public:
+    static inline engine::Ref<UIPauseMenu> instance;
+    engine::Ref<engine::GameObject> thisObj;
+    engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void Show();
+    static void Hide();
+    static void OnResumeButton();
+    static void OnRestartButton();
+    static void OnOptionButton() {}
+    static void OnMenuButton();
+
+  private:
+    engine::Routine ParkRoutine();
+};
+
+class UIGameOver : public engine::Behaviour {
+    ENGINE_COMPONENT(UIGameOver)
+  public:
+    static inline engine::Ref<UIGameOver> instance;
+    engine::Ref<engine::GameObject> thisObj;
+    engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+    engine::Ref<engine::ui::Text> lbTitle;
+    engine::Ref<engine::GameObject> buttonNext;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void Show(bool won);
+    static void Hide();
+    static void OnNextButton();
+    static void OnRestartButton();
+    static void OnMenuButton();
+};
+
+}  // namespace game
