@@ -11,7 +11,6 @@
 #include "battle/UnitTower.h"
 #include "platform/core/Debug.h"
 #include "platform/math/Vector2.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/LevelStore.h"
 #include "platform/ui/Button.h"
@@ -361,14 +360,12 @@ std::vector<engine::Vector2> UIBuildButton::PiePositions(engine::Vector2 anchor,
 }
 
 void UIBuildButton::UpdatePieMenu() {
-    engine::Camera* camera = engine::Camera::main();
-    if (!buildInfo || camera == nullptr) {
+    engine::Vector2 anchor;
+    if (!buildInfo || !UIMainControl::WorldToCanvasPoint(buildInfo->position, anchor)) {
         return;
     }
-    const engine::Vector3 screen = camera->WorldToScreenPoint(buildInfo->position);
-    const float scale = UIMainControl::GetScaleFactor();
-    const std::vector<engine::Vector2> positions = PiePositions(
-        {screen.x * scale, screen.y * scale}, static_cast<int>(activeButtonList.size()));
+    const std::vector<engine::Vector2> positions =
+        PiePositions(anchor, static_cast<int>(activeButtonList.size()));
     for (std::size_t i = 0; i < activeButtonList.size(); ++i) {
         engine::ui::RectTransform* rect = activeButtonList[i].rectT.get();
         if (rect == nullptr) {

@@ -22,6 +22,7 @@
 #include "platform/store/LevelStore.h"
 #include "platform/store/PlayerDatabase.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,7 @@
 #include "ui/BattlePanels.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIMainControl.h"
+#include "ui/UIMessage.h"
 #include "ui/UITowerView.h"
 
 using game::BuildInfo;
@@ -64,15 +66,45 @@ class TowerPanels : public ::testing::Test {
         game::ResetBattleProcessState();
         UIBuildButton::instance = nullptr;
         UITowerView::instance = nullptr;
+        game::UIMainControl::ResetProcessState();
+        game::UIMessage::instance = nullptr;
         engine::PlayerDatabase::Reset();
         engine::LevelStore::Reset();
-        SetTouchMode(false);
-        SetPieMenu(false);
         engine::Debug::SetEcho(std::getenv("PANELS_ECHO") != nullptr);
     }
 
-    static void SetTouchMode(bool on) { game::UIMainControl::touchModeShim = on; }
-    static void SetPieMenu(bool on) { game::UIMainControl::pieShim = on; }
+    void SetTouchMode(bool on) { touch_ = on; }
+    void SetPieMenu(bool on) { pie_ = on; }
+
+    // The battle screen's controller with the test's modes, and a message
+    // stack, both in place before the panels' first frame.
+    void AddBattleScreen() {
+        auto* control =
+            engine::GameObject::Create("UIMainControl")->AddComponent<game::UIMainControl>();
+        control->touchMode = touch_;
+        control->usePieBuildMenu = pie_;
+        engine::GameObject* canvas = engine::GameObject::Create("Messages");
+        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas->AddComponent<engine::ui::Canvas>();
+        engine::GameObject* item = engine::GameObject::Create("TextMessage");
+        item->AddComponent<engine::ui::RectTransform>();
+        item->transform()->SetParent(canvas->transform(), false);
+        item->AddComponent<engine::ui::Text>();
+        item->AddComponent<engine::ui::CanvasGroup>();
+        auto* messages = canvas->AddComponent<game::UIMessage>();
+        messages->messageObj = item;
+    }
+
+    // The message items on screen, by their text.
+    static std::vector<std::string> ShownMessages() {
+        std::vector<std::string> shown;
+        for (const game::UIMsgItem& item : game::UIMessage::instance->msgList) {
+            if (item.rootObj && item.rootObj->activeSelf()) {
+                shown.push_back(item.label->text);
+            }
+        }
+        return shown;
+    }
 
     // A campaign whose levels up to lastUnlocked are open.
     void UseCampaign(int lastUnlocked) {
@@ -93,6 +125,7 @@ class TowerPanels : public ::testing::Test {
         engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
         auto loaded = engine::SceneManager::LoadSceneNow("Sandbox");
         ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+        AddBattleScreen();
         Frame();
         ASSERT_NE(UIBuildButton::instance.get(), nullptr);
         ASSERT_NE(UITowerView::instance.get(), nullptr);
@@ -155,6 +188,8 @@ class TowerPanels : public ::testing::Test {
     }
 
     std::filesystem::path root_;
+    bool touch_ = false;
+    bool pie_ = false;
 };
 
 TEST_F(TowerPanels, CampaignProgressOpensKindsInListOrder) {
@@ -252,17 +287,15 @@ TEST_F(TowerPanels, TouchModeFirstTapPreviewsSecondBuilds) {
 
 TEST_F(TowerPanels, ARefusedBuildShowsTheMessageAndKeepsTheButtons) {
     Load();
-    std::vector<std::string> messages;
-    auto sub = Rampart::onGameMessageE.Subscribe(
-        [&messages](const std::string& msg) { messages.push_back(msg); });
     SetResources(0);
     BuildInfo info = InfoAt({0.75f, 0, 0.75f});
     UIBuildButton::Show(&info);
     Frames(20);
     UIBuildButton::OnTowerButton(Buttons().buttonList[0].rootObj.get(), -1);
-    Frames(20);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find("Insufficient Resource"), std::string::npos) << messages[0];
+    Frames(5);
+    const std::vector<std::string> shown = ShownMessages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("Insufficient Resource"), std::string::npos) << shown[0];
     EXPECT_TRUE(BuiltTowers().empty());
     EXPECT_TRUE(Buttons().buildInfo.has_value());
     EXPECT_EQ(Buttons().canvasGroup->alpha, 1.0f);
