@@ -15,8 +15,12 @@
 #include "battle/UnitTower.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
+#include "platform/host/Screen.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GoldenImage.h"
+#include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/LevelStore.h"
@@ -27,6 +31,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "ui/BattlePanels.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIMainControl.h"
@@ -436,6 +441,98 @@ TEST_F(TowerPanels, TheHooksReachThePanels) {
     EXPECT_TRUE(game::BattlePanels::towerPanelOn());
     game::BattlePanels::hideTowerPanel();
     EXPECT_FALSE(game::BattlePanels::towerPanelOn());
+}
+
+}  // namespace
+
+namespace {
+
+// The Sandbox drawn with a build menu and a tower panel open, at the
+// reference landscape size and on a tall phone screen. The pictures are kept
+// in panels-out/ of the working folder for a look by eye; the checks pin
+// that both panels land on screen in their own colours.
+class TowerPanelsPicture : public TowerPanels {
+  protected:
+    void SetUp() override {
+        TowerPanels::SetUp();
+        std::string reason;
+        renderer_ = rendertest::SharedRenderer(reason);
+        if (renderer_ == nullptr) {
+            GTEST_SKIP() << "no GL context: " << reason;
+        }
+    }
+    void TearDown() override {
+        if (renderer_ != nullptr) {
+            renderer_->SetOverlayProvider(nullptr);
+        }
+        engine::ui::UiSystem::Reset();
+        TowerPanels::TearDown();
+    }
+
+    engine::Image Draw(int width, int height, const std::string& name) {
+        engine::Screen::SetSize(width, height);
+        Load();
+        tower_ = BuildFirstTower();
+        EXPECT_NE(tower_, nullptr);
+        BuildInfo info = InfoAt({-3.75f, 0, -2.25f});
+        UIBuildButton::Show(&info);
+        UITowerView::Show(tower_);
+        // As in the window, every frame is laid out before the next one runs.
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            engine::ui::UiSystem::Layout(width, height);
+        }
+        renderer_->SetOverlayProvider(
+            [](int w, int h) { return engine::ui::UiSystem::BuildDrawList(w, h); });
+        renderer_->Render(width, height);
+        engine::Image picture = renderer_->ReadPixels();
+        std::filesystem::create_directories("panels-out");
+        EXPECT_TRUE(picture.SavePng("panels-out/" + name + ".png").ok());
+        return picture;
+    }
+
+    // The colour under the centre of an interface rectangle.
+    static const std::uint8_t* At(const engine::Image& picture, const engine::ui::RectTransform* r,
+                                  int height) {
+        const engine::Vector2 c = r->worldRect().center();
+        // Pictures are stored top row first; interface points count from the bottom.
+        return picture.Pixel(static_cast<int>(c.x), height - 1 - static_cast<int>(c.y));
+    }
+
+    void ExpectPanelsOnScreen(const engine::Image& picture, int width, int height) {
+        auto* panel = View().towerPanelRectT.get();
+        const engine::ui::Rect r = panel->worldRect();
+        EXPECT_GE(r.xMin(), 0.0f);
+        EXPECT_LE(r.xMax(), static_cast<float>(width));
+        // On the half of the screen away from the tower.
+        const float towerX =
+            engine::Camera::main()->WorldToScreenPoint(tower_->transform()->position()).x;
+        EXPECT_EQ(r.center().x > width * 0.5f, towerX < width * 0.5f) << r.center().x;
+        const std::uint8_t* body = At(
+            picture, View().lbTowerDesp2->gameObject()->GetComponent<engine::ui::RectTransform>(),
+            height);
+        EXPECT_LT(body[0] + body[1] + body[2], 3 * 90) << "panel body is dark";
+        auto* button = Buttons().buttonList[0].rectT.get();
+        const engine::ui::Rect b = button->worldRect();
+        EXPECT_GE(b.xMin(), 0.0f);
+        EXPECT_GE(b.width, 44.0f);
+        const std::uint8_t* face =
+            picture.Pixel(static_cast<int>(b.x + 4), height - 1 - static_cast<int>(b.center().y));
+        EXPECT_GT(face[2], face[0] + 40) << "build button face is blue";
+    }
+
+    engine::Renderer* renderer_ = nullptr;
+    UnitTower* tower_ = nullptr;
+};
+
+TEST_F(TowerPanelsPicture, LandscapeReference) {
+    const engine::Image picture = Draw(1280, 720, "landscape");
+    ExpectPanelsOnScreen(picture, 1280, 720);
+}
+
+TEST_F(TowerPanelsPicture, TallPhone) {
+    const engine::Image picture = Draw(720, 1280, "tall");
+    ExpectPanelsOnScreen(picture, 720, 1280);
 }
 
 }  // namespace
