@@ -66,10 +66,22 @@ def text(value, size, color="text", align="MiddleCenter"):
             "color": list(P[color]), "raycastTarget": False}
 
 
+# The text effect components arrive with the engine's Outline; until then a
+# template naming it would fail the content check, so the labels go without.
+HAS_OUTLINE = os.path.exists(os.path.join(ROOT, "src", "platform", "ui", "Outline.h"))
+
+
 def outline():
-    # Readable over the battlefield, whatever lies behind the label.
+    """Keeps a label readable over the battlefield, whatever lies behind it."""
     return {"class": "Outline", "effectColor": list(P["text_outline"]),
             "effectDistance": [theme.OUTLINE, -theme.OUTLINE]}
+
+
+def text_obj(name, rect_component, text_component):
+    components = [rect_component, text_component]
+    if HAS_OUTLINE:
+        components.append(outline())
+    return obj(name, components)
 
 
 def obj(name, components, children=None, active=True):
@@ -93,11 +105,11 @@ def highlights():
 
 def cost_item(name, width):
     """A resource icon and its amount: "Image" and "Text", as UIObject expects."""
-    return obj(name, [rect(size=(width, ICON)), image((0, 0, 0, 0), raycast=False)], [
+    return obj(name, [rect(size=(width, ICON))], [
         obj("Image", [rect((0, 0.5), pivot=(0, 0.5), size=(ICON, ICON)),
                       image(P["gold"], raycast=False)]),
-        obj("Text", [rect((0, 0), (1, 1), (0, 0.5), (ICON + 4, 0), (-(ICON + 4), 0)),
-                     text("0", "body", "gold", "MiddleLeft"), outline()]),
+        text_obj("Text", rect((0, 0), (1, 1), (0, 0.5), (ICON + 4, 0), (-(ICON + 4), 0)),
+                 text("0", "body", "gold", "MiddleLeft")),
     ])
 
 
@@ -110,8 +122,7 @@ def build_button():
     ], [
         obj("Image", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(BUILD - 24, BUILD - 24)),
                       image(P["text"], raycast=False)]),
-        obj("Text", [rect((0, 0), (1, 0), (0.5, 0), (0, 2), (0, 22)),
-                     text("", "small"), outline()]),
+        text_obj("Text", rect((0, 0), (1, 0), (0.5, 0), (0, 2), (0, 22)), text("", "small")),
     ] + highlights())
 
 
@@ -123,8 +134,7 @@ def cancel_button():
     ], [
         obj("Image", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -6), size=(BUILD - 30, BUILD - 30)),
                       icon_image("close")]),
-        obj("Text", [rect((0, 0), (1, 0), (0.5, 0), (0, 2), (0, 22)),
-                     text("Cancel", "small"), outline()]),
+        text_obj("Text", rect((0, 0), (1, 0), (0.5, 0), (0, 2), (0, 22)), text("Cancel", "small")),
     ])
 
 
@@ -173,21 +183,20 @@ def build_buttons():
     ])
 
 
-def panel_button(name, color, icon, label, alt=None, size=None):
-    w, h = size or (BUTTON_W - 18, BUTTON_H)
+def panel_button(name, color, icon, amount, caption, size):
+    """A panel button: icon, the amount ("Text", filled by the code) under its
+    caption ("TextAlt"), and the three highlights."""
+    w, h = size
     path = "TowerView/TowerPanel/Buttons/" + name
+    beside_icon = ICON + 12
     children = [
         obj("Image", [rect((0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(ICON, ICON)),
                       icon_image(icon)]),
-        obj("Text", [rect((0, 0), (1, 1), (0, 0.5), (ICON + 12, 0), (-(ICON + 16), 0)),
-                     text(label, "body", "text", "MiddleLeft"), outline()]),
+        text_obj("Text", rect((0, 0), (1, 0.5), (0, 0), (beside_icon, 2), (-(ICON + 16), 0)),
+                 text(amount, "small", "gold", "MiddleLeft")),
+        text_obj("TextAlt", rect((0, 0.5), (1, 1), (0, 1), (beside_icon, -2), (-(ICON + 16), 0)),
+                 text(caption, "small", "text", "MiddleLeft")),
     ]
-    if alt is not None:
-        children[1] = obj("Text", [rect((0, 0), (1, 0.5), (0, 0), (ICON + 12, 2), (-(ICON + 16), 0)),
-                                   text(label, "small", "gold", "MiddleLeft"), outline()])
-        children.append(obj("TextAlt", [
-            rect((0, 0.5), (1, 1), (0, 1), (ICON + 12, -2), (-(ICON + 16), 0)),
-            text(alt, "small", "text", "MiddleLeft"), outline()]))
     return obj(name, [
         rect(size=(w, h)), image(color, "button"),
         {"class": "CanvasGroup"},
@@ -245,14 +254,14 @@ def tower_panel():
             {"class": "GridLayoutGroup", "cellSize": [half_w, BUTTON_H], "spacing": [GAP, GAP],
              "childAlignment": "UpperLeft"},
         ], [
-            panel_button("ButtonUpgrade1", P["accept"], "upgrade", "0", alt="Upgrade",
-                         size=(half_w, BUTTON_H)),
-            panel_button("ButtonUpgrade2", P["accept"], "upgrade", "0", alt="Upgrade",
-                         size=(half_w, BUTTON_H)),
-            panel_button("ButtonSell", P["danger"], "sell", "0", alt="Sell",
-                         size=(half_w, BUTTON_H)),
-            panel_button("ButtonTargetPriority", P["button"], "target", "Random", alt="Target",
-                         size=(half_w, BUTTON_H)),
+            panel_button("ButtonUpgrade1", P["accept"], "upgrade", "0", "Upgrade",
+                         (half_w, BUTTON_H)),
+            panel_button("ButtonUpgrade2", P["accept"], "upgrade", "0", "Upgrade",
+                         (half_w, BUTTON_H)),
+            panel_button("ButtonSell", P["danger"], "sell", "0", "Sell",
+                         (half_w, BUTTON_H)),
+            panel_button("ButtonTargetPriority", P["button"], "target", "Random", "Target",
+                         (half_w, BUTTON_H)),
         ]),
         obj("ButtonFPS", [
             rect((1, 1), pivot=(1, 1), pos=(-MARGIN, -MARGIN - 40), size=(TOUCH_KNOB, TOUCH_KNOB)),
@@ -308,10 +317,9 @@ def template():
 def main():
     header = ("// Written by tools/ui/make_tower_panels.py from tools/ui/theme.py; "
               "edit those, not this file.\n")
+    text = header + json.dumps(template(), indent=1) + "\n"
     with open(OUT, "w", encoding="utf-8") as out:
-        out.write(header)
-        json.dump(template(), out, indent=1)
-        out.write("\n")
+        out.write(text)
     print(os.path.relpath(OUT, ROOT))
 
 
