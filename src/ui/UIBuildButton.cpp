@@ -151,6 +151,12 @@ void UIBuildButton::Start() {
     // 1. The permanent upgrades, before any tower of this battle exists.
     TowerDbList = Rampart::towerDBList;
     ApplyTowerUpgrades(Rampart::GetTowerDBList(), upgradeLevels);
+    TowerStats.clear();
+    for (UnitTower* tower : Rampart::GetTowerDBList()) {
+        if (tower != nullptr && !tower->stats.empty()) {
+            TowerStats.push_back(tower->stats[0]);
+        }
+    }
     const std::vector<UnitTower*> towers = BuildManager::GetTowerList();
 
     // 2. Kinds the campaign has not opened yet. Endless scenes carry the word

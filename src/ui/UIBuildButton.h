@@ -61,6 +61,7 @@ class UIBuildButton : public engine::Behaviour {
     engine::Ref<engine::ui::RectTransform> rectT;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     std::vector<engine::Ref<UnitTower>> TowerDbList;
+    // Stat entry 0 of each template as the upgrades left it.
     std::vector<UnitStat> TowerStats;
     // The 34 upgrade levels, by the save-store keys (content files and the
     // field dump name each one, "GunJetRange" ...).

@@ -16,6 +16,7 @@
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/host/Screen.h"
+#include "platform/input/InputFeed.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GoldenImage.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "ui/BattlePanels.h"
@@ -429,6 +431,72 @@ TEST_F(TowerPanels, TouchSellNeedsTwoTapsAndShowsTheRefund) {
     UITowerView::OnSellButton();
     EXPECT_EQ(View().currentState, UITowerView::kNothingArmed);
     EXPECT_FALSE(UITowerView::IsOn());
+}
+
+TEST_F(TowerPanels, DirectionPriorityHoverAndEscapeActOnTheShownTower) {
+    Load();
+    UnitTower* tower = BuildFirstTower();
+    ASSERT_NE(tower, nullptr);
+    UITowerView::Show(tower);
+    EXPECT_FALSE(View().directionControlObj->activeSelf());
+    tower->directionalTargeting = true;
+    UITowerView::Show(tower);
+    EXPECT_TRUE(View().directionControlObj->activeSelf());
+    // Whole degrees, cut towards zero: the slider is continuous here.
+    View().sliderDrection->wholeNumbers = false;
+    View().sliderDrection->SetValue(123.7f);
+    EXPECT_EQ(tower->dirScanAngle, 123.0f);
+
+    const int before = static_cast<int>(tower->targetPriority);
+    UITowerView::OnTargetPriorityButton();
+    EXPECT_EQ(static_cast<int>(tower->targetPriority), (before + 1) % 5);
+    EXPECT_EQ(View().butTargetPriority.label->text,
+              UITowerView::TargetPriorityName((before + 1) % 5));
+
+    // One upgrade option: hovering the hidden second button shows no cost.
+    UITowerView::OnHoverUpgradeButton2();
+    EXPECT_FALSE(View().rscPanelObj->activeSelf());
+    UITowerView::OnHoverUpgradeButton1();
+    EXPECT_TRUE(View().rscPanelObj->activeSelf());
+    EXPECT_EQ(View().rscItemList[0].label->text, std::to_string(tower->GetCost(0)[0]));
+    UITowerView::OnExitUpgradeButton();
+    EXPECT_FALSE(View().rscPanelObj->activeSelf());
+
+    engine::InputFeed::PressKey(engine::KeyCode::Escape);
+    Frame();
+    engine::InputFeed::ReleaseKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(UITowerView::IsOn());
+}
+
+TEST_F(TowerPanels, DragAndDropKeepsTheRowAndDrivesTheCancelButton) {
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    auto loaded = engine::SceneManager::LoadSceneNow("Sandbox");
+    ASSERT_TRUE(loaded.ok()) << loaded.error().ToString();
+    BuildManager::instance->buildMode = game::_BuildMode::DragNDrop;
+    AddBattleScreen();
+    Frame();
+    engine::GameObject* cancel = Buttons().butCancelObj.get();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->activeSelf());
+    EXPECT_EQ(Buttons().butCancelCanvasG->alpha, 0.0f);
+    EXPECT_EQ(Buttons().canvasGroup->alpha, 1.0f);  // the row stays up
+    const auto& row = cancel->transform()->parent()->children();
+    EXPECT_EQ(row.back(), cancel->transform());
+
+    Rampart::OnDragNDrop(true);
+    EXPECT_EQ(Buttons().butCancelCanvasG->alpha, 1.0f);
+    EXPECT_TRUE(Buttons().butCancelCanvasG->interactable);
+    Rampart::OnDragNDrop(false);
+    EXPECT_EQ(Buttons().butCancelCanvasG->alpha, 0.0f);
+    EXPECT_FALSE(Buttons().butCancelCanvasG->interactable);
+
+    // A perk's new kind gets its own button, ahead of the cancel button.
+    UnitTower* extra = Rampart::GetTowerDBList()[5];
+    Rampart::OnNewBuildableTower(extra);
+    ASSERT_EQ(Buttons().buttonList.size(), 8u);
+    EXPECT_EQ(Buttons().buttonList.back().rootObj->name(), "BuildButton8");
+    EXPECT_EQ(Buttons().buttonList.back().imgIcon->sprite, extra->iconSprite);
+    EXPECT_EQ(cancel->transform()->parent()->children().back(), cancel->transform());
 }
 
 TEST_F(TowerPanels, TheHooksReachThePanels) {
