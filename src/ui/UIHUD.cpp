@@ -12,6 +12,7 @@
 #include "platform/store/LevelStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIMainControl.h"
 
@@ -103,7 +104,10 @@ void UIHUD::Start() {
     SetText(txtLvname, CurrentLevelName());
 
     butSpawn.Init();
-    if (engine::Transform* t = butSpawn.rootT.get()) {
+    if (engine::ui::RectTransform* rect = butSpawn.rectT.get()) {
+        const engine::Vector2 anchored = rect->anchoredPosition();
+        butSpawnDefaultPos = {anchored.x, anchored.y, 0};
+    } else if (engine::Transform* t = butSpawn.rootT.get()) {
         butSpawnDefaultPos = t->localPosition();
     }
     butFF.Init();
@@ -174,7 +178,9 @@ void UIHUD::ParkSpawnButton() {
 }
 
 void UIHUD::OnEnableSpawn() {
-    if (engine::Transform* t = butSpawn.rootT.get()) {
+    if (engine::ui::RectTransform* rect = butSpawn.rectT.get()) {
+        rect->SetAnchoredPosition({butSpawnDefaultPos.x, butSpawnDefaultPos.y});
+    } else if (engine::Transform* t = butSpawn.rootT.get()) {
         t->SetLocalPosition(butSpawnDefaultPos);
     }
     butSpawn.SetActive(true);

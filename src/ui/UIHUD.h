@@ -30,6 +30,9 @@ class UIHUD : public engine::Behaviour {
     // One per resource; the scene gives the first, the others are its clones.
     std::vector<UIObject> rscItemList;
     UIButton butSpawn;
+    // Where the spawn button returns: its anchored position (z 0), since a
+    // rectangle's anchors, not its local position, keep it in its corner
+    // whatever the screen size; a plain transform's local position.
     engine::Vector3 butSpawnDefaultPos;
     UIButton butFF;
     engine::Ref<engine::GameObject> butPerkMenuObj;

@@ -212,9 +212,11 @@ engine::Routine UIMainControl::ClosePerkMenuRoutine() {
     BattlePanels::Call(BattlePanels::fadeBlur, 2.0f, 0.0f);
     BattlePanels::Call(BattlePanels::setBlur, false);
     GameControl::ResumeGame();
+    // The battle control restarts the clock as it resumes; the game stays
+    // stopped one more quarter second of real time, so the tap that closed the
+    // menu does not land on a battlefield already moving.
+    engine::Time::SetTimeScale(0);
     BattlePanels::Call(BattlePanels::hidePerkMenu);
-    // The resumed game runs one more quarter second of real time stopped, so
-    // the tap that closed the menu does not land on the battlefield moving.
     co_await WaitForRealSeconds(0.25f);
     engine::Time::SetTimeScale(1);
 }

@@ -1,6 +1,7 @@
 #include "ui/UIPanels.h"
 
 #include "battle/GameControl.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -20,9 +21,30 @@ engine::ui::CanvasGroup* GroupOf(engine::GameObject* obj) {
     return group != nullptr ? group : obj->AddComponent<engine::ui::CanvasGroup>();
 }
 
+void Wire(std::vector<engine::Subscription>& subs, const engine::Ref<engine::GameObject>& obj,
+          void (*handler)()) {
+    if (obj) {
+        if (auto* button = obj->GetComponent<engine::ui::Button>()) {
+            subs.push_back(button->onClick.Subscribe(handler));
+        }
+    }
+}
+
 }  // namespace
 
+void UIPauseMenu::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v.Field("butResume", butResume);
+    v.Field("butRestart", butRestart);
+    v.Field("butOption", butOption);
+    v.Field("butMenu", butMenu);
+}
+
 void UIPauseMenu::Awake() {
+    Wire(buttonSubs, butResume, &UIPauseMenu::OnResumeButton);
+    Wire(buttonSubs, butRestart, &UIPauseMenu::OnRestartButton);
+    Wire(buttonSubs, butOption, &UIPauseMenu::OnOptionButton);
+    Wire(buttonSubs, butMenu, &UIPauseMenu::OnMenuButton);
     instance = this;
     thisObj = gameObject();
     canvasGroup = GroupOf(gameObject());
@@ -70,9 +92,14 @@ void UIGameOver::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     v.Field("lbTitle", lbTitle);
     v.Field("buttonNext", buttonNext);
+    v.Field("butRestart", butRestart);
+    v.Field("butMenu", butMenu);
 }
 
 void UIGameOver::Awake() {
+    Wire(buttonSubs, buttonNext, &UIGameOver::OnNextButton);
+    Wire(buttonSubs, butRestart, &UIGameOver::OnRestartButton);
+    Wire(buttonSubs, butMenu, &UIGameOver::OnMenuButton);
     instance = this;
     thisObj = gameObject();
     canvasGroup = GroupOf(gameObject());

@@ -3,6 +3,8 @@
 // Stand-alone pause and result panels the battle screen can host. The battle
 // flow shows the shell's own panels; these serve scenes that want simple ones.
 
+#include <vector>
+
 #include "platform/core/Event.h"
 #include "platform/scene/GameObject.h"
 
@@ -19,7 +21,13 @@ class UIPauseMenu : public engine::Behaviour {
     static inline engine::Ref<UIPauseMenu> instance;
     engine::Ref<engine::GameObject> thisObj;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
+    // The panel's buttons, wired to the handlers below when it wakes.
+    engine::Ref<engine::GameObject> butResume;
+    engine::Ref<engine::GameObject> butRestart;
+    engine::Ref<engine::GameObject> butOption;
+    engine::Ref<engine::GameObject> butMenu;
 
+    void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
 
@@ -32,6 +40,7 @@ class UIPauseMenu : public engine::Behaviour {
 
   private:
     engine::Routine ParkRoutine();
+    std::vector<engine::Subscription> buttonSubs;
 };
 
 class UIGameOver : public engine::Behaviour {
@@ -42,6 +51,8 @@ class UIGameOver : public engine::Behaviour {
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
     engine::Ref<engine::ui::Text> lbTitle;
     engine::Ref<engine::GameObject> buttonNext;
+    engine::Ref<engine::GameObject> butRestart;
+    engine::Ref<engine::GameObject> butMenu;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -52,6 +63,9 @@ class UIGameOver : public engine::Behaviour {
     static void OnNextButton();
     static void OnRestartButton();
     static void OnMenuButton();
+
+  private:
+    std::vector<engine::Subscription> buttonSubs;
 };
 
 }  // namespace game
