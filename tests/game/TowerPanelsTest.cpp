@@ -27,7 +27,6 @@
 #include "platform/store/LevelStore.h"
 #include "platform/store/PlayerDatabase.h"
 #include "platform/store/SaveStore.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -83,23 +82,14 @@ class TowerPanels : public ::testing::Test {
     void SetTouchMode(bool on) { touch_ = on; }
     void SetPieMenu(bool on) { pie_ = on; }
 
-    // The battle screen's controller with the test's modes, and a message
-    // stack, both in place before the panels' first frame.
+    // The Sandbox's battle screen (its HUD template) with the test's modes,
+    // set before the panels' first frame.
     void AddBattleScreen() {
-        auto* control =
-            engine::GameObject::Create("UIMainControl")->AddComponent<game::UIMainControl>();
+        game::UIMainControl* control = game::UIMainControl::instance.get();
+        ASSERT_NE(control, nullptr) << "the Sandbox places ui/BattleHUD";
+        ASSERT_NE(game::UIMessage::instance.get(), nullptr);
         control->touchMode = touch_;
         control->usePieBuildMenu = pie_;
-        engine::GameObject* canvas = engine::GameObject::Create("Messages");
-        canvas->AddComponent<engine::ui::RectTransform>();
-        canvas->AddComponent<engine::ui::Canvas>();
-        engine::GameObject* item = engine::GameObject::Create("TextMessage");
-        item->AddComponent<engine::ui::RectTransform>();
-        item->transform()->SetParent(canvas->transform(), false);
-        item->AddComponent<engine::ui::Text>();
-        item->AddComponent<engine::ui::CanvasGroup>();
-        auto* messages = canvas->AddComponent<game::UIMessage>();
-        messages->messageObj = item;
     }
 
     // The message items on screen, by their text.

@@ -204,14 +204,18 @@ def panel_button(name, color, icon, amount, caption, size):
     ], children + highlights())
 
 
-PANEL_H = 470
+PANEL_H = 418
+# The panel keeps clear of the head-up display's two rows of items and level
+# name at the top, and of the build-button row at the bottom.
+TOP_CLEAR = MARGIN + 2 * (S["hud_item"][1] + GAP) + F["title"] + 2 * GAP
+BOTTOM_CLEAR = MARGIN + BUILD + GAP
 
 
 def direction_control():
     path = "TowerView/TowerPanel/DirectionControl/Slider"
     inner = PANEL_W - 2 * MARGIN
     return obj("DirectionControl", [
-        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -238), size=(inner, 48)),
+        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -184), size=(inner, 48)),
     ], [
         obj("Label", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 20)),
                       text("Direction", "small", "text_dim", "MiddleLeft")]),
@@ -237,16 +241,16 @@ def tower_panel():
     pos_x = theme.REFERENCE[0] / 2 - MARGIN - PANEL_W / 2
     half_w = (inner - GAP) / 2
     return obj("TowerPanel", [
-        rect(pos=(pos_x, 0), size=(PANEL_W, PANEL_H)),
+        rect(pos=(pos_x, (BOTTOM_CLEAR - TOP_CLEAR) / 2), size=(PANEL_W, PANEL_H)),
         image(P["panel"], "panel"),
     ], [
         obj("Name", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(inner, 32)),
                      text("", "title", "text", "MiddleLeft")]),
         obj("Level", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(inner, 32)),
                       text("", "body", "gold", "MiddleRight")]),
-        obj("Desp1", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -52), size=(inner, 110)),
+        obj("Desp1", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -52), size=(inner, 80)),
                       text("", "small", "text", "UpperLeft")]),
-        obj("Desp2", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -166), size=(inner, 66)),
+        obj("Desp2", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -136), size=(inner, 44)),
                       text("", "small", "text_dim", "UpperLeft")]),
         direction_control(),
         obj("Buttons", [
