@@ -489,6 +489,44 @@ TEST_F(TowerPanels, DragAndDropKeepsTheRowAndDrivesTheCancelButton) {
     EXPECT_EQ(cancel->transform()->parent()->children().back(), cancel->transform());
 }
 
+// A tap on the ground opens the menu through the battle screen, a hover over
+// a button shows its tooltip and a press builds, all through the event system.
+TEST_F(TowerPanels, ClicksOpenTheMenuShowTheTooltipAndBuild) {
+    engine::Screen::SetSize(1280, 720);
+    Load();
+    auto frame = [] {
+        Frame();
+        engine::ui::UiSystem::Layout(1280, 720);
+    };
+    auto click = [&frame](engine::Vector2 at) {
+        engine::InputFeed::MoveMouse(at);
+        frame();
+        engine::InputFeed::PressMouse(0);
+        frame();
+        engine::InputFeed::ReleaseMouse(0);
+        frame();
+    };
+    frame();
+    const engine::Vector3 ground = engine::Camera::main()->WorldToScreenPoint({0.75f, 0, 0.75f});
+    click({ground.x, ground.y});
+    ASSERT_TRUE(Buttons().buildInfo.has_value());
+    for (int i = 0; i < 20; ++i) {
+        frame();
+    }
+    EXPECT_EQ(Buttons().canvasGroup->alpha, 1.0f);
+    EXPECT_TRUE(BuiltTowers().empty());
+
+    const engine::Vector2 button = Buttons().buttonList[1].rectT->worldRect().center();
+    engine::InputFeed::MoveMouse(button);
+    frame();
+    frame();
+    EXPECT_TRUE(Buttons().tooltipObj->activeSelf());
+    EXPECT_EQ(Buttons().lbTooltipName->text, BuildManager::GetSampleTower(1)->unitName);
+    click(button);
+    ASSERT_EQ(BuiltTowers().size(), 1u);
+    EXPECT_EQ(BuiltTowers()[0]->unitName, BuildManager::GetTowerList()[1]->unitName);
+}
+
 TEST_F(TowerPanels, TheHooksReachThePanels) {
     Load();
     ASSERT_TRUE(game::BattlePanels::showTowerPanel);
