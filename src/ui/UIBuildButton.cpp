@@ -181,8 +181,11 @@ void UIBuildButton::Start() {
         }
         SetupButton(buttonList.back(), towers[static_cast<std::size_t>(i)]);
     }
+    buttonTemplate_ = buttonList[0];
     if (count == 0) {
+        // No kind is open: the scene's button stays as the source of clones only.
         buttonList[0].SetActive(false);
+        buttonList.clear();
     }
 
     // 4. Point-and-build shows the row on demand; the circle places buttons itself.
@@ -275,10 +278,10 @@ void UIBuildButton::PlaceCancelLast() {
 }
 
 void UIBuildButton::OnNewBuildableTower(UnitTower* tower) {
-    if (buttonList.empty() || !buttonList[0].rootObj) {
+    if (!buttonTemplate_.rootObj) {
         return;
     }
-    buttonList.push_back(UIButton::Clone(buttonList[0].rootObj.get(),
+    buttonList.push_back(UIButton::Clone(buttonTemplate_.rootObj.get(),
                                          "BuildButton" + std::to_string(buttonList.size() + 1)));
     SetupButton(buttonList.back(), tower);
     PlaceCancelLast();
@@ -416,7 +419,9 @@ void UIBuildButton::OnTowerButton(engine::GameObject* butObj, int pointerID) {
         self->ClearArmedButton();
         if (armed != id) {
             self->currentButtonID = id;
-            SetHighlight(self->buttonList[static_cast<std::size_t>(id)].imgHighlight, true);
+            if (id < static_cast<int>(self->buttonList.size())) {
+                SetHighlight(self->buttonList[static_cast<std::size_t>(id)].imgHighlight, true);
+            }
             self->ShowTooltip(BuildManager::GetSampleTower(id));
             if (self->buildInfo) {
                 BuildManager::ShowSampleTower(id, &*self->buildInfo);

@@ -112,6 +112,8 @@ class UIBuildButton : public engine::Behaviour {
     engine::Subscription newTowerSub_;
     engine::Subscription dragSub_;
     engine::RoutineId fadeId_ = 0;
+    // The scene's first button, kept as the source of the clones a perk adds.
+    UIButton buttonTemplate_;
 };
 
 }  // namespace game
