@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/runtime/Time.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace game {
@@ -25,6 +26,14 @@ engine::Routine FadeGroup(engine::Ref<engine::ui::CanvasGroup> group, float to, 
     if (then) {
         then();
     }
+}
+
+engine::ui::CanvasGroup* CanvasGroupOf(engine::GameObject* obj) {
+    if (obj == nullptr) {
+        return nullptr;
+    }
+    auto* group = obj->GetComponent<engine::ui::CanvasGroup>();
+    return group != nullptr ? group : obj->AddComponent<engine::ui::CanvasGroup>();
 }
 
 }  // namespace game

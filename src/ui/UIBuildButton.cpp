@@ -36,14 +36,6 @@ constexpr float kParkedY = 99999;
 // In the circular menu the tooltip clears the buttons about the point.
 constexpr float kPieTooltipDrop = 60;
 
-engine::ui::CanvasGroup* GroupOf(engine::GameObject* obj) {
-    if (obj == nullptr) {
-        return nullptr;
-    }
-    auto* group = obj->GetComponent<engine::ui::CanvasGroup>();
-    return group != nullptr ? group : obj->AddComponent<engine::ui::CanvasGroup>();
-}
-
 void SetHighlight(const engine::Ref<engine::ui::Image>& image, bool on) {
     if (engine::ui::Image* img = image.get()) {
         img->gameObject()->SetActive(on);
@@ -87,8 +79,8 @@ void UIBuildButton::Awake() {
     instance = this;
     thisObj = gameObject();
     rectT = dynamic_cast<engine::ui::RectTransform*>(transform());
-    canvasGroup = GroupOf(gameObject());
-    tooltipCanvasG = GroupOf(tooltipObj.get());
+    canvasGroup = CanvasGroupOf(gameObject());
+    tooltipCanvasG = CanvasGroupOf(tooltipObj.get());
     if (tooltipCanvasG) {
         tooltipCanvasG->alpha = 0;
     }
@@ -237,7 +229,7 @@ void UIBuildButton::Start() {
     // 6. The cancel button belongs to drag-and-drop building only.
     if (engine::GameObject* cancel = butCancelObj.get()) {
         if (BuildManager::UseDragNDrop()) {
-            butCancelCanvasG = GroupOf(cancel);
+            butCancelCanvasG = CanvasGroupOf(cancel);
             PlaceCancelLast();
             butCancelCanvasG->alpha = 0;
             butCancelCanvasG->interactable = false;

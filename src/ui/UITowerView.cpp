@@ -82,21 +82,11 @@ void UITowerView::Awake() {
     instance = this;
     thisObj = gameObject();
     thisT = transform();
-    canvasGroup = gameObject()->GetComponent<engine::ui::CanvasGroup>();
-    if (!canvasGroup) {
-        canvasGroup = gameObject()->AddComponent<engine::ui::CanvasGroup>();
-    }
+    canvasGroup = CanvasGroupOf(gameObject());
     canvasGroup->alpha = 0;
     Park(thisT.get(), true);
-    auto groupOf = [](engine::GameObject* obj) -> engine::ui::CanvasGroup* {
-        if (obj == nullptr) {
-            return nullptr;
-        }
-        auto* group = obj->GetComponent<engine::ui::CanvasGroup>();
-        return group != nullptr ? group : obj->AddComponent<engine::ui::CanvasGroup>();
-    };
-    butUpgrade1Canvas = groupOf(butUpgradeObj1.get());
-    butUpgrade2Canvas = groupOf(butUpgradeObj2.get());
+    butUpgrade1Canvas = CanvasGroupOf(butUpgradeObj1.get());
+    butUpgrade2Canvas = CanvasGroupOf(butUpgradeObj2.get());
     butUpgrade1 = UIButton(butUpgradeObj1.get());
     butUpgrade2 = UIButton(butUpgradeObj2.get());
     butSell = UIButton(butSellObj.get());
