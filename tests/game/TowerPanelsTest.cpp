@@ -407,12 +407,33 @@ TEST_F(TowerPanels, SellingOrLosingTheShownTowerHidesThePanel) {
     EXPECT_EQ(rect->anchoredPosition().y, 9999.0f);
 }
 
-TEST_F(TowerPanels, TouchSellNeedsTwoTapsAndShowsTheRefund) {
+TEST_F(TowerPanels, TouchUpgradeAndSellNeedTwoTapsAndShowTheAmounts) {
     SetTouchMode(true);
     Load();
     UnitTower* tower = BuildFirstTower();
     ASSERT_NE(tower, nullptr);
     UITowerView::Show(tower);
+    // Upgrade: the first tap arms and shows the cost, the second upgrades.
+    const int before = game::ResourceManager::instance->rscList[0].value;
+    UITowerView::OnUpgradeButton1();
+    EXPECT_EQ(View().currentState, UITowerView::kUpgradeArmed);
+    EXPECT_TRUE(View().butUpgrade1.imgHighlight->gameObject()->activeSelf());
+    EXPECT_EQ(View().rscItemList[0].label->text, std::to_string(tower->GetCost(0)[0]));
+    EXPECT_EQ(game::ResourceManager::instance->rscList[0].value, before);
+    // A sell tap moves the arming; a tap on the upgrade then arms it again.
+    UITowerView::OnSellButton();
+    EXPECT_EQ(View().currentState, UITowerView::kSellArmed);
+    EXPECT_FALSE(View().butUpgrade1.imgHighlight->gameObject()->activeSelf());
+    UITowerView::OnUpgradeButton1();
+    EXPECT_EQ(View().currentState, UITowerView::kUpgradeArmed);
+    const int cost = tower->GetCost(0)[0];
+    UITowerView::OnUpgradeButton1();
+    EXPECT_EQ(View().currentState, UITowerView::kNothingArmed);
+    EXPECT_EQ(game::ResourceManager::instance->rscList[0].value, before - cost);
+    Frames(200);
+    tower = BuiltTowers().front();
+    EXPECT_EQ(View().currentTower.get(), tower);
+
     UITowerView::OnSellButton();
     EXPECT_EQ(View().currentState, UITowerView::kSellArmed);
     EXPECT_TRUE(View().rscPanelObj->activeSelf());
