@@ -147,10 +147,10 @@ int RunWindow(const CommandLine& line) {
     return 0;
 }
 
-int RunScreenshot(const CommandLine& line) {
+std::unique_ptr<engine::Window> OpenHiddenWindow(int width, int height) {
     engine::WindowOptions options;
-    options.width = line.windowWidth;
-    options.height = line.windowHeight;
+    options.width = width;
+    options.height = height;
     options.hidden = true;
     options.vsync = false;
     auto window = engine::Window::Open(options);
@@ -161,6 +161,14 @@ int RunScreenshot(const CommandLine& line) {
     }
     if (!window.ok()) {
         std::fprintf(stderr, "rampart: cannot render (%s)\n", window.error().ToString().c_str());
+        return nullptr;
+    }
+    return std::move(window.value());
+}
+
+int RunScreenshot(const CommandLine& line) {
+    std::unique_ptr<engine::Window> window = OpenHiddenWindow(line.windowWidth, line.windowHeight);
+    if (!window) {
         return 1;
     }
     std::unique_ptr<engine::Renderer> renderer = MakeRenderer();

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "app/CommandLine.h"
+
+namespace engine {
+class Window;
+}
 
 namespace game {
 
@@ -13,5 +19,10 @@ int RunWindow(const CommandLine& line);
 // window (with no display, through SDL's offscreen driver) and saves the last
 // one as PNG. Never opens an audio device.
 int RunScreenshot(const CommandLine& line);
+
+// A window that is never shown, for rendering offscreen: through SDL's
+// offscreen driver when there is no display. Null, with the reason printed,
+// when neither works.
+std::unique_ptr<engine::Window> OpenHiddenWindow(int width, int height);
 
 }  // namespace game
