@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ContentRules.h"
+#include "app/ScenarioRun.h"
 #include "app/WindowRun.h"
 #include "battle/CreepDB.h"
 #include "battle/TowerDB.h"
@@ -170,9 +171,7 @@ bool RenderOne(engine::Renderer& renderer, engine::Camera& camera, const Subject
     return true;
 }
 
-}  // namespace
-
-int RunRenderIcons(std::ostream& out) {
+int RenderAll(std::ostream& out) {
     const std::vector<Subject> subjects = Subjects();
     if (subjects.empty()) {
         std::fprintf(stderr, "rampart: no towers or creeps to render under '%s'\n",
@@ -207,6 +206,17 @@ int RunRenderIcons(std::ostream& out) {
     engine::DestroyImmediate(stage);
     engine::DestroyImmediate(sun);
     renderer.reset();
+    return code;
+}
+
+}  // namespace
+
+int RunRenderIcons(std::ostream& out) {
+    // Like the content check, from a fresh process state and back to one: the
+    // templates loaded and the clones made here stay out of whatever runs next.
+    ResetBattleProcess();
+    const int code = RenderAll(out);
+    ResetBattleProcess();
     return code;
 }
 

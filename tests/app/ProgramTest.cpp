@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowRun.h"
 #include "platform/render/Image.h"
+#include "platform/window/Window.h"
 
 // The program as a command line runs it: exit codes, what it prints, and
 // what reaches stderr.
@@ -180,6 +182,10 @@ TEST_F(Program, DebugLinesReachStderrOnlyWithVerbose) {
 // The icon renderer draws each tower and creep of a tiny asset folder alone:
 // a 128 px square with the model in the middle and nothing in the corners.
 TEST_F(Program, RenderIconsDrawsEachUnitOfTheDatabasesOnATransparentSquare) {
+    // The GL driver stays loaded for the whole process, as in the renderer's
+    // tests: unloading it leaves allocations the leak checker cannot trace.
+    static engine::Window* const keepDriverLoaded = game::OpenHiddenWindow(8, 8).release();
+    ASSERT_NE(keepDriverLoaded, nullptr);
     const fs::path assets = folder_ / "icons";
     fs::copy(kTestData + "/icons", assets, fs::copy_options::recursive);
     ::testing::internal::CaptureStdout();
