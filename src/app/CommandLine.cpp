@@ -89,12 +89,15 @@ const char* UsageText() {
            "  --verbose             also print the debug log (every wave and creep) on stderr\n"
            "  --check               check the content of the asset folder (every scene of the\n"
            "                        index, every template and database) and list its problems\n"
+           "  --render-icons        render every tower and creep of the databases alone into\n"
+           "                        ui/icons/towers/ and ui/icons/creeps/ of the asset folder\n"
+           "                        (128 px PNG, transparent background), then quit\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "exit codes: 0 done; 1 the run failed (no display, a scene file that does not load,\n"
-           "  a file that cannot be written); 2 bad arguments (an unknown option or scene, a "
-           "wrong\n"
-           "  scenario, no object at the --dump path) or content that fails while running;\n"
+           "  a file that cannot be written, nothing to render); 2 bad arguments (an unknown\n"
+           "  option or scene, a wrong scenario, no object at the --dump path) or content that\n"
+           "  fails while running;\n"
            "  with --check: 0 no problem, 1 problems found (listed, one per line)\n";
 }
 
@@ -138,6 +141,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.verbose = true;
         } else if (arg == "--check") {
             line.check = true;
+        } else if (arg == "--render-icons") {
+            line.renderIcons = true;
         } else if (arg == "--seconds") {
             const std::string* v = value("a number of seconds");
             if (v == nullptr) {
@@ -191,6 +196,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.check && AsksForARun(line)) {
         error = "--check reads the asset folder and runs nothing: give it --assets only";
+        return std::nullopt;
+    }
+    if (line.renderIcons && (AsksForARun(line) || line.check)) {
+        error =
+            "--render-icons writes into the asset folder and runs nothing: give it --assets only";
         return std::nullopt;
     }
     const bool scenarioPicture = !line.runPath.empty() && !line.screenshotPath.empty();

@@ -19,6 +19,9 @@ struct CommandLine {
     bool verbose = false;
     // Check the content of the asset folder instead of running a scene.
     bool check = false;
+    // Render the tower and creep icons into the asset folder instead of
+    // running a scene.
+    bool renderIcons = false;
     std::string scene;
     // With --headless: seconds of game clock to run; without, the run lasts
     // until the battle ends, at most kHeadlessMaxSeconds. With --screenshot

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/HeadlessRun.h"
+#include "app/IconRender.h"
 #include "app/ScenarioRun.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
@@ -47,6 +48,12 @@ int RunParsed(CommandLine& line) {
             engine::Assets::SetRoot(line.assetsDir);
         }
         return RunContentCheck(std::cout);
+    }
+    if (line.renderIcons) {
+        if (!line.assetsDir.empty()) {
+            engine::Assets::SetRoot(line.assetsDir);
+        }
+        return RunRenderIcons(std::cout);
     }
     if (!line.runPath.empty()) {
         // A scripted battle starts from a fresh process state of its own and

@@ -56,26 +56,6 @@ std::unique_ptr<engine::Renderer> MakeRenderer() {
     return std::move(renderer.value());
 }
 
-// A window nobody sees, to render into; with no display, through SDL's
-// offscreen driver. Null (the reason printed) when neither opens.
-std::unique_ptr<engine::Window> OpenHiddenWindow(int width, int height) {
-    engine::WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
-    auto window = engine::Window::Open(options);
-    if (!window.ok()) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        window = engine::Window::Open(options);
-    }
-    if (!window.ok()) {
-        std::fprintf(stderr, "rampart: cannot render (%s)\n", window.error().ToString().c_str());
-        return nullptr;
-    }
-    return std::move(window.value());
-}
-
 bool SavePicture(engine::Renderer& renderer, const std::string& path, int frames) {
     engine::Image image = renderer.ReadPixels();
     if (auto saved = image.SavePng(path); !saved.ok()) {
@@ -184,8 +164,27 @@ int RunWindow(const CommandLine& line) {
     return 0;
 }
 
+std::unique_ptr<engine::Window> OpenHiddenWindow(int width, int height) {
+    engine::WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    auto window = engine::Window::Open(options);
+    if (!window.ok()) {
+        // No display: SDL's offscreen driver renders without one.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        window = engine::Window::Open(options);
+    }
+    if (!window.ok()) {
+        std::fprintf(stderr, "rampart: cannot render (%s)\n", window.error().ToString().c_str());
+        return nullptr;
+    }
+    return std::move(window.value());
+}
+
 int RunScreenshot(const CommandLine& line) {
-    auto window = OpenHiddenWindow(line.windowWidth, line.windowHeight);
+    std::unique_ptr<engine::Window> window = OpenHiddenWindow(line.windowWidth, line.windowHeight);
     if (!window) {
         return 1;
     }

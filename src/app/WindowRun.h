@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "app/CommandLine.h"
+
+namespace engine {
+class Window;
+}
 
 namespace game {
 
@@ -19,5 +25,10 @@ int RunScreenshot(const CommandLine& line);
 // window of the scenario's screen size (--window overrides it) and saves it
 // as PNG; writes the report to --report when given. Returns the exit code.
 int RunScenarioScreenshot(const CommandLine& line);
+
+// A window that is never shown, for rendering offscreen: through SDL's
+// offscreen driver when there is no display. Null, with the reason printed,
+// when neither works.
+std::unique_ptr<engine::Window> OpenHiddenWindow(int width, int height);
 
 }  // namespace game

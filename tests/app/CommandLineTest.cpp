@@ -49,6 +49,9 @@ TEST(CommandLine, RefusesMistakesWithOneLine) {
         {{"--check", "--headless"}, "--check"},
         {{"--check", "--scene", "Sandbox"}, "--check"},
         {{"--window", "800x600", "--check"}, "--check"},
+        // So does the icon renderer.
+        {{"--render-icons", "--screenshot", "a.png"}, "--render-icons"},
+        {{"--render-icons", "--check"}, "--render-icons"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/WindowRun.h"
+#include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
 
@@ -252,6 +254,56 @@ TEST_F(Program, AScenarioPictureShowsTheBattleTheHeadlessRunReports) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_NE(bad.err.find("none.json"), std::string::npos) << bad.err;
     EXPECT_FALSE(fs::exists(Path("bad.png")));
+}
+
+// The icon renderer draws each tower and creep of a tiny asset folder alone:
+// a 128 px square with the model in the middle and nothing in the corners.
+TEST_F(Program, RenderIconsDrawsEachUnitOfTheDatabasesOnATransparentSquare) {
+    KeepGlDriverLoaded();
+    const fs::path assets = folder_ / "icons";
+    fs::copy(kTestData + "/icons", assets, fs::copy_options::recursive);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = game::RunProgram({"--render-icons", "--assets", assets.string()});
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << err;
+    for (const char* icon : {"ui/icons/towers/Block1.png", "ui/icons/creeps/Ball.png"}) {
+        SCOPED_TRACE(icon);
+        EXPECT_NE(out.find(icon), std::string::npos) << out;
+        auto image = engine::Image::LoadPng((assets / icon).string());
+        ASSERT_TRUE(image.ok()) << image.error().ToString();
+        ASSERT_EQ(image.value().width, 128);
+        ASSERT_EQ(image.value().height, 128);
+        int solid = 0, clear = 0;
+        for (int y = 0; y < 128; ++y) {
+            for (int x = 0; x < 128; ++x) {
+                const std::uint8_t alpha = image.value().Pixel(x, y)[3];
+                solid += alpha == 255;
+                clear += alpha == 0;
+            }
+        }
+        // The model fills a good part of the square, framed: it touches no corner.
+        EXPECT_GT(solid, 128 * 128 / 10);
+        EXPECT_GT(clear, 128 * 128 / 4);
+        for (int corner = 0; corner < 4; ++corner) {
+            EXPECT_EQ(image.value().Pixel(corner & 1 ? 127 : 0, corner & 2 ? 127 : 0)[3], 0);
+        }
+        EXPECT_GT(image.value().Pixel(64, 64)[3], 0);
+    }
+
+    // A file where a folder of icons should go: the write fails, and says so.
+    fs::remove_all(assets / "ui/icons/creeps");
+    std::FILE* blocker = std::fopen((assets / "ui/icons/creeps").string().c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int failed = game::RunProgram({"--render-icons", "--assets", assets.string()});
+    const std::string failure = ::testing::internal::GetCapturedStderr();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failed, 1);
+    EXPECT_NE(failure.find("Ball.png"), std::string::npos) << failure;
 }
 
 }  // namespace

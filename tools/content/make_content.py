@@ -21,6 +21,9 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui"))
+import theme  # noqa: E402  (the icon paths of the interface)
+
 # The asset folder written into (and whose models are read); set by main.
 ASSETS = None
 
@@ -452,7 +455,8 @@ def tower(k, tier, models):
     name = "%s%d" % (k["kind"], tier)
     desc = "%s, tier %d: %s." % (k["kind"], tier, k["role"])
     unit = {
-        "class": "UnitTower", "unitName": name, "desp": desc, "scaffoldID": index,
+        "class": "UnitTower", "unitName": name, "desp": desc,
+        "iconSprite": theme.TOWER_ICON_PATH % name, "scaffoldID": index,
         "type": k["type"], "targetMode": k["targetMode"], "targetPriority": "First",
         "defaultHP": k["hp"][t], "HP": k["hp"][t], "armorType": HEAVY,
         "damageType": k["damageType"], "targetPoint": {"ref": paths["target"]},
@@ -630,7 +634,8 @@ def creep_clips(c, models):
 
 def creep(c, index, models):
     children, centre = creep_parts(c, models)
-    unit = {"class": "UnitCreep", "unitName": c["name"], "desp": c["role"], "scaffoldID": index}
+    unit = {"class": "UnitCreep", "unitName": c["name"], "desp": c["role"],
+            "iconSprite": theme.CREEP_ICON_PATH % c["name"], "scaffoldID": index}
     unit["type"] = "Offense" if c.get("offense") else "Support" if c.get("support") else "Default"
     if c.get("flying"):
         unit["flying"] = True

@@ -4,6 +4,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Shadow.h"
 
 namespace engine::ui {
 
@@ -190,11 +191,29 @@ void Text::Populate(UiDrawBuilder& builder, float alpha) {
     // since the layout, and dividing here keeps them right.
     const float sx = 1.0f / static_cast<float>(face->atlas().width);
     const float sy = 1.0f / static_cast<float>(face->atlas().height);
-    for (const PlacedGlyph& g : glyphs_) {
-        builder.AddQuad({g.box.x + origin.x, g.box.y + origin.y, g.box.width, g.box.height},
-                        {g.uv.u0 * sx, g.uv.v0 * sy, g.uv.u1 * sx, g.uv.v1 * sy}, rgba,
-                        &face->atlas());
+    auto drawGlyphs = [&](Vector2 at, std::uint32_t colour) {
+        for (const PlacedGlyph& g : glyphs_) {
+            builder.AddQuad({g.box.x + at.x, g.box.y + at.y, g.box.width, g.box.height},
+                            {g.uv.u0 * sx, g.uv.v0 * sy, g.uv.u1 * sx, g.uv.v1 * sy}, colour,
+                            &face->atlas());
+        }
+    };
+    // Shadows and outlines go behind the text, in the order their components
+    // sit on the object, and fade with it.
+    const float textAlpha = static_cast<float>(rgba >> 24) / 255.0f;
+    const Vector2 scale = rt->worldScale();
+    for (const Shadow* effect : gameObject()->GetComponents<Shadow>()) {
+        if (!effect->enabled()) {
+            continue;
+        }
+        Color tinted = effect->effectColor;
+        tinted.a *= textAlpha;
+        const std::uint32_t colour = PackColor(tinted);
+        for (Vector2 offset : effect->Offsets()) {
+            drawGlyphs({origin.x + offset.x * scale.x, origin.y + offset.y * scale.y}, colour);
+        }
     }
+    drawGlyphs(origin, rgba);
 }
 
 Vector2 Text::CaretPoint(std::size_t index, float& lineHeight) {

@@ -1,7 +1,9 @@
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/Shadow.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawBuilder.h"
 
@@ -137,6 +139,53 @@ TEST_F(DrawList, RadialFillSweepsAFanOfTrianglesFromItsOrigin) {
         EXPECT_EQ(covered, c.triangles > 0);
         EXPECT_FALSE(uncovered);
     }
+}
+
+TEST_F(DrawList, ShadowAndOutlineDrawTheGlyphsAgainBehindTheTextInTheirColour) {
+    RectTransform* canvas = NewCanvas("Canvas");
+    canvas->gameObject()->AddComponent<CanvasScaler>()->scaleFactor = 2;
+    RectTransform* rt = Pinned(NewRect("Label", canvas), {0, 0}, {0, 0}, {10, 10}, {200, 40});
+    auto* text = rt->gameObject()->AddComponent<Text>();
+    text->text = "Go";
+    text->fontSize = 16;
+    text->color = engine::Color(1, 1, 0.5f, 0.8f);
+    auto* shadow = rt->gameObject()->AddComponent<Shadow>();
+    shadow->effectColor = engine::Color(1, 0, 0, 0.5f);
+    shadow->effectDistance = {2, -1};
+    auto* outline = rt->gameObject()->AddComponent<Outline>();
+    outline->effectColor = engine::Color(0, 0, 1, 1);
+    outline->effectDistance = {1.5f, -0.5f};
+
+    const UiDrawList* list = UiSystem::BuildDrawList(800, 600);
+    const std::size_t glyphs = text->glyphQuadCount();
+    ASSERT_EQ(glyphs, 2u);
+    // One shadow copy, eight outline copies, then the text itself, in one batch.
+    ASSERT_EQ(list->vertices.size(), glyphs * 4 * (1 + 8 + 1));
+    ASSERT_EQ(list->commands.size(), 1u);
+    const std::size_t textFirst = glyphs * 4 * 9;
+    EXPECT_EQ(list->vertices[textFirst].rgba, PackColor(engine::Color(1, 1, 0.5f, 0.8f)));
+    // The copies take the effect colour with the text's alpha on top.
+    const float textAlpha = static_cast<float>(PackColor(text->color) >> 24) / 255.0f;
+    const std::uint32_t shadowColour = PackColor(engine::Color(1, 0, 0, 0.5f * textAlpha));
+    const std::uint32_t outlineColour = PackColor(engine::Color(0, 0, 1, textAlpha));
+    // Distances are canvas units: at scale 2 they double.
+    const Vector2 offsets[] = {{4, -2}, {3, 1},  {3, -1}, {-3, 1}, {-3, -1},
+                               {3, 0},  {-3, 0}, {0, 1},  {0, -1}};
+    for (std::size_t copy = 0; copy < 9; ++copy) {
+        for (std::size_t v = 0; v < glyphs * 4; ++v) {
+            const UiVertex& drawn = list->vertices[copy * glyphs * 4 + v];
+            const UiVertex& plain = list->vertices[textFirst + v];
+            ASSERT_FLOAT_EQ(drawn.x, plain.x + offsets[copy].x) << "copy " << copy;
+            ASSERT_FLOAT_EQ(drawn.y, plain.y + offsets[copy].y) << "copy " << copy;
+            ASSERT_FLOAT_EQ(drawn.u, plain.u);
+            ASSERT_FLOAT_EQ(drawn.v, plain.v);
+            ASSERT_EQ(drawn.rgba, copy == 0 ? shadowColour : outlineColour) << "copy " << copy;
+        }
+    }
+
+    // A disabled effect draws nothing.
+    outline->SetEnabled(false);
+    EXPECT_EQ(UiSystem::BuildDrawList(800, 600)->vertices.size(), glyphs * 4 * 2);
 }
 
 TEST_F(DrawList, TextIsMeasuredAndDrawnFromAGlyphAtlasWithoutAWindow) {
