@@ -205,10 +205,20 @@ void BuildManager::SetTileIndicator(const engine::Vector3& screenPoint) {
         if (!engine::Physics::CheckSphere(pos, 0.45f * manager->gridSize,
                                           ~manager->maskAllNoTower)) {
             IndicatorControl::SetIndicatorCursor(pos, platform->transform()->rotation());
+            // The route preview only where a tower could go up now.
+            const bool buildable =
+                !platform->availableTowerIDList.empty() &&
+                !(manager->disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() > 0);
+            if (buildable) {
+                IndicatorControl::HoverTile(platform, pos);
+            } else {
+                IndicatorControl::HoverNoTile();
+            }
             return;
         }
     }
     IndicatorControl::ClearIndicatorCursor();
+    IndicatorControl::HoverNoTile();
 }
 
 BuildInfo BuildManager::CheckBuildPoint(const engine::Vector3& screenPoint, int towerID) {
