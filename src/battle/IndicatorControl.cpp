@@ -1,5 +1,7 @@
 #include "battle/IndicatorControl.h"
 
+#include <filesystem>
+
 #include "battle/BuildManager.h"
 #include "battle/PlatformTD.h"
 #include "battle/Rampart.h"
@@ -26,6 +28,16 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.get()) {
         o->SetActive(active);
     }
+}
+
+// The game's own route preview, for scenes that name none. An asset folder
+// without it (a test's own) means no preview rather than a load error.
+engine::GameObject* ShippedRoutePreview() {
+    const char* path = "Indicators/RoutePreview";
+    if (!std::filesystem::exists(engine::Assets::Root() + "/" + path + ".json")) {
+        return nullptr;
+    }
+    return engine::Assets::Load(path);
 }
 
 engine::GameObject* ObjectOf(const engine::Ref<engine::Transform>& t) {
@@ -111,7 +123,7 @@ void IndicatorControl::InitRoutePreview() {
         engine::Transform* clone = CloneUnderControl(source, "RoutePreview");
         found = clone != nullptr ? clone->GetComponent<RoutePreview>() : nullptr;
     } else if ((found = engine::FindObjectOfType<RoutePreview>()) == nullptr) {
-        if (engine::GameObject* shipped = engine::Assets::Load("Indicators/RoutePreview")) {
+        if (engine::GameObject* shipped = ShippedRoutePreview()) {
             engine::Transform* clone = CloneUnderControl(shipped->transform(), "RoutePreview");
             found = clone != nullptr ? clone->GetComponent<RoutePreview>() : nullptr;
         }
