@@ -205,10 +205,22 @@ void BuildManager::SetTileIndicator(const engine::Vector3& screenPoint) {
         if (!engine::Physics::CheckSphere(pos, 0.45f * manager->gridSize,
                                           ~manager->maskAllNoTower)) {
             IndicatorControl::SetIndicatorCursor(pos, platform->transform()->rotation());
+            // The route preview only where a tower could go up now: the
+            // cursor also shows over towers, so that they can be picked.
+            const bool buildable =
+                !platform->availableTowerIDList.empty() &&
+                !engine::Physics::CheckSphere(pos, 0.45f * manager->gridSize, ~manager->maskAll) &&
+                !(manager->disableBuildWhenInPlay && SpawnManager::GetActiveUnitCount() > 0);
+            if (buildable) {
+                IndicatorControl::HoverTile(platform, pos);
+            } else {
+                IndicatorControl::HoverNoTile();
+            }
             return;
         }
     }
     IndicatorControl::ClearIndicatorCursor();
+    IndicatorControl::HoverNoTile();
 }
 
 BuildInfo BuildManager::CheckBuildPoint(const engine::Vector3& screenPoint, int towerID) {

@@ -1,11 +1,17 @@
 #include "battle/IndicatorControl.h"
 
+#include <filesystem>
+
 #include "battle/BuildManager.h"
 #include "battle/PlatformTD.h"
 #include "battle/Rampart.h"
+#include "battle/RoutePreview.h"
 #include "battle/UnitTower.h"
 #include "combat/AbilityManager.h"
+#include "platform/core/Debug.h"
+#include "platform/data/Assets.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/World.h"
 
@@ -24,6 +30,16 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     }
 }
 
+// The game's own route preview, for scenes that name none. An asset folder
+// without it (a test's own) means no preview rather than a load error.
+engine::GameObject* ShippedRoutePreview() {
+    const char* path = "Indicators/RoutePreview";
+    if (!std::filesystem::exists(engine::Assets::Root() + "/" + path + ".json")) {
+        return nullptr;
+    }
+    return engine::Assets::Load(path);
+}
+
 engine::GameObject* ObjectOf(const engine::Ref<engine::Transform>& t) {
     return t ? t->gameObject() : nullptr;
 }
@@ -36,6 +52,7 @@ void IndicatorControl::Fields(engine::FieldVisitor& v) {
     v.Field("indicatorCursor", indicatorCursor);
     v.Field("rangeIndicator", rangeIndicator);
     v.Field("rangeIndicatorCone", rangeIndicatorCone);
+    v.Field("routePreview", routePreview);
 }
 
 void IndicatorControl::OnEnable() {
@@ -73,6 +90,10 @@ void IndicatorControl::Init() {
                 indicatorSelectedRenderer =
                     clone->GetChild(0)->GetComponent<engine::MeshRenderer>();
             }
+            if (engine::Transform* refused = clone->Find("Refused")) {
+                indicatorRefusedObj = refused->gameObject();
+                refused->gameObject()->SetActive(false);
+            }
             clone->gameObject()->SetActive(false);
         }
     }
@@ -92,16 +113,71 @@ void IndicatorControl::Init() {
         rangeIndicatorCone = CloneUnderControl(source, nullptr);
         rangeIndicatorConeObj = ObjectOf(rangeIndicatorCone);
     }
+    InitRoutePreview();
     ClearRangeIndicator();
+}
+
+void IndicatorControl::InitRoutePreview() {
+    RoutePreview* found = nullptr;
+    if (engine::Transform* source = routePreview.get()) {
+        engine::Transform* clone = CloneUnderControl(source, "RoutePreview");
+        found = clone != nullptr ? clone->GetComponent<RoutePreview>() : nullptr;
+    } else if ((found = engine::FindObjectOfType<RoutePreview>()) == nullptr) {
+        if (engine::GameObject* shipped = ShippedRoutePreview()) {
+            engine::Transform* clone = CloneUnderControl(shipped->transform(), "RoutePreview");
+            found = clone != nullptr ? clone->GetComponent<RoutePreview>() : nullptr;
+        }
+    }
+    if (found == nullptr && routePreview) {
+        engine::Debug::LogWarning("IndicatorControl '" + gameObject()->Path() +
+                                  "': its routePreview has no RoutePreview component");
+    }
+    preview = found;
+    routePreview = found != nullptr ? found->transform() : nullptr;
 }
 
 void IndicatorControl::Update() {
     // The pointer aims the weapon in first-person mode and picks the spot of
     // an armed ability: neither is a build tile.
     if (fpsModeOn_ || AbilityManager::IsSelectingTarget()) {
+        ClearRoutePreview();
         return;
     }
-    BuildManager::SetTileIndicator(engine::Input::mousePosition());
+    engine::Vector3 pointer = engine::Input::mousePosition();
+    if (const RoutePreview* shown = preview.get(); shown != nullptr && shown->pinned) {
+        if (const engine::Camera* camera = engine::Camera::main()) {
+            pointer = camera->WorldToScreenPoint(shown->pinnedPoint);
+        }
+    }
+    BuildManager::SetTileIndicator(pointer);
+}
+
+// ============================================================ route preview
+
+void IndicatorControl::HoverTile(PlatformTD* platform, const engine::Vector3& tile) {
+    IndicatorControl* control = instance.get();
+    // A drag previews the dragged tower's tile itself, with its kind.
+    if (control == nullptr || control->inDragNDropPhase) {
+        return;
+    }
+    if (RoutePreview* shown = control->preview.get()) {
+        shown->Preview(platform, tile);
+    }
+}
+
+void IndicatorControl::HoverNoTile() {
+    if (IndicatorControl* control = instance.get();
+        control != nullptr && !control->inDragNDropPhase) {
+        ClearRoutePreview();
+    }
+}
+
+void IndicatorControl::ClearRoutePreview() {
+    if (IndicatorControl* control = instance.get()) {
+        if (RoutePreview* shown = control->preview.get()) {
+            shown->Hide();
+        }
+    }
 }
 
 // ============================================================ hover cursor
@@ -128,6 +204,7 @@ void IndicatorControl::SetDragNDropPhase(bool flag) {
     if (IndicatorControl* control = instance.get()) {
         control->inDragNDropPhase = flag;
         ClearBuildTileIndicator();
+        ClearRoutePreview();
     }
 }
 
@@ -137,10 +214,13 @@ bool IndicatorControl::InDragNDropPhase() {
 
 // ======================================================== build-tile marker
 
-void IndicatorControl::SetBuildTileIndicator(const BuildInfo& info) {
+void IndicatorControl::SetBuildTileIndicator(const BuildInfo& info, bool cutsRoutes) {
     IndicatorControl* control = instance.get();
     if (control == nullptr) {
         return;
+    }
+    if (control->inDragNDropPhase) {
+        control->PreviewDraggedTile(info, cutsRoutes);
     }
     engine::Transform* marker = control->indicatorSelected.get();
     if (marker == nullptr) {
@@ -150,15 +230,30 @@ void IndicatorControl::SetBuildTileIndicator(const BuildInfo& info) {
         SetActive(control->indicatorSelectedObj, false);
         return;
     }
+    const bool available = info.status == _TileStatus::Available;
     if (engine::MeshRenderer* renderer = control->indicatorSelectedRenderer.get()) {
-        renderer->material().SetColor("_Color",
-                                      info.status == _TileStatus::Available ? kGreen : kRed);
+        renderer->material().SetColor("_Color", available ? kGreen : kRed);
     }
+    SetActive(control->indicatorRefusedObj, !available);
     marker->SetPosition(info.position);
     if (PlatformTD* platform = info.platform.get()) {
         marker->SetRotation(platform->transform()->rotation());
     }
     SetActive(control->indicatorSelectedObj, true);
+}
+
+void IndicatorControl::PreviewDraggedTile(const BuildInfo& info, bool cutsRoutes) {
+    RoutePreview* shown = preview.get();
+    if (shown == nullptr) {
+        return;
+    }
+    // A tile no tower of this kind may take shows no route; a blocking one
+    // shows the refusal, which the preview draws as its sign.
+    if (info.status == _TileStatus::Available || info.status == _TileStatus::Blocked) {
+        shown->Preview(info.platform.get(), info.position, cutsRoutes);
+    } else {
+        shown->Hide();
+    }
 }
 
 void IndicatorControl::ClearBuildTileIndicator() {
@@ -187,6 +282,7 @@ void IndicatorControl::ShowTowerRangeIndicator(UnitTower* tower) {
         if (engine::MeshRenderer* renderer = control->indicatorSelectedRenderer.get()) {
             renderer->material().SetColor("_Color", kGreen);
         }
+        SetActive(control->indicatorRefusedObj, false);
         marker->SetPositionAndRotation(towerT->position(), towerT->rotation());
         SetActive(control->indicatorSelectedObj, true);
     }

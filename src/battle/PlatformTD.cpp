@@ -97,8 +97,7 @@ std::vector<engine::Vector3> PlatformTD::GetSubPathPath(int ID) {
     return subPath != nullptr ? subPath->path : std::vector<engine::Vector3>();
 }
 
-bool PlatformTD::CheckForBlock(const engine::Vector3& pos) {
-    NodeTD* n = GetNearestNode(pos);
+bool PlatformTD::StandsOnARouteEnd(const engine::Vector3& pos) const {
     // Tile centres lie in the platform's plane and nodes on its surface, so
     // nearness to the entry and exit is measured across the ground.
     const float entryReach = gridSize / 2;
@@ -109,6 +108,16 @@ bool PlatformTD::CheckForBlock(const engine::Vector3& pos) {
              HorizontalDistance(pos, subPath->endN->pos) < entryReach)) {
             return true;
         }
+    }
+    return false;
+}
+
+bool PlatformTD::CheckForBlock(const engine::Vector3& pos) {
+    if (StandsOnARouteEnd(pos)) {
+        return true;
+    }
+    NodeTD* n = GetNearestNode(pos);
+    for (const auto& subPath : subPathList) {
         if (subPath->IsNodeInPath(n)) {
             subPath->altPath =
                 PathFinder::ForceSearch(subPath->startN, subPath->endN, n, *nodeGraph);

@@ -49,7 +49,11 @@ class PlatformTD : public engine::Behaviour {
     SubPath* GetSubPath(int ID);
     // The sub-path's current route (empty for an unknown index).
     std::vector<engine::Vector3> GetSubPathPath(int ID);
+    // True when a tower at pos would cut a route; prepares the detours the
+    // build then switches to.
     bool CheckForBlock(const engine::Vector3& pos);
+    // True when pos is the tile of a sub-path's entry or exit node.
+    bool StandsOnARouteEnd(const engine::Vector3& pos) const;
     void BuildTower(const engine::Vector3& pos, UnitTower* tower);
     void UnbuildTower(NodeTD* node);
     void SetWalkable(bool flag) { walkable = flag; }

@@ -55,7 +55,7 @@ engine::Routine UnitTower::DragNDropRoutine(int pointerID) {
                 transform()->SetRotation(platform->transform()->rotation());
             }
         }
-        IndicatorControl::SetBuildTileIndicator(bInfo);
+        IndicatorControl::SetBuildTileIndicator(bInfo, towerType != _TowerType::Mine);
         const bool overInterface = engine::ui::UiSystem::IsPointerOverGameObject(pointerID);
 
         bool release = false;

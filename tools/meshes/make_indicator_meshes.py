@@ -10,6 +10,12 @@ radius r.
 RangeRim.mesh: a thin ring at the edge of the unit-diameter range disc
 (radii 0.485 to 0.5), which the built-in ring (0.4 to 0.5) is too broad for.
 
+RefusedCross.mesh: a flat X from corner to corner of the unit tile, the shape
+that tells a refused build tile apart from an accepted one without its colour.
+
+NoEntry.mesh: a flat barred circle of diameter 1 (a ring with a bar across
+it, turned 45 degrees), the sign over a tile whose tower would cut every route.
+
 Texture coordinates are the top view mapped onto the unit square, as the
 engine's disc has them. Triangles are wound so that Cross(b - a, c - a)
 points up: the engine's front faces.
@@ -46,11 +52,50 @@ def wedge(width_degrees, segments):
 
 
 def rim(segments):
+    return ring(segments, RIM_INNER, RADIUS)
+
+
+def quad(vertices, triangles, corners):
+    """Appends a flat quad given counter-clockwise from above as (x, z) pairs."""
+    base = len(vertices)
+    vertices += [vertex(x, z) for x, z in corners]
+    # Seen from above with +X right and +Z up the page, counter-clockwise
+    # corners give Cross(b - a, c - a) pointing down, so the order is reversed.
+    triangles += [(base, base + 2, base + 1), (base, base + 3, base + 2)]
+
+
+def bar(vertices, triangles, angle, length, width):
+    """A flat bar through the origin, turned by angle (radians, from +X towards +Z)."""
+    ux, uz = math.cos(angle), math.sin(angle)
+    vx, vz = -uz, ux
+    hl, hw = length / 2, width / 2
+    quad(vertices, triangles, [(-hl * ux - hw * vx, -hl * uz - hw * vz),
+                               (hl * ux - hw * vx, hl * uz - hw * vz),
+                               (hl * ux + hw * vx, hl * uz + hw * vz),
+                               (-hl * ux + hw * vx, -hl * uz + hw * vz)])
+
+
+def cross(width):
+    vertices, triangles = [], []
+    # Corner to corner of the unit tile, short of the frame at its edge.
+    length = 0.84 * math.sqrt(2)
+    bar(vertices, triangles, math.pi / 4, length, width)
+    bar(vertices, triangles, -math.pi / 4, length, width)
+    return vertices, triangles
+
+
+def no_entry(segments, inner, bar_width):
+    vertices, triangles = ring(segments, inner, RADIUS)
+    bar(vertices, triangles, -math.pi / 4, 2 * inner + 0.01, bar_width)
+    return vertices, triangles
+
+
+def ring(segments, inner, outer):
     vertices = []
     for i in range(segments):
         angle = 2 * math.pi * i / segments
-        vertices.append(vertex(*point(RIM_INNER, angle)))
-        vertices.append(vertex(*point(RADIUS, angle)))
+        vertices.append(vertex(*point(inner, angle)))
+        vertices.append(vertex(*point(outer, angle)))
     triangles = []
     for i in range(segments):
         a, b = 2 * i, 2 * i + 1
@@ -80,6 +125,11 @@ def main():
           wedge(args.width, 24))
     write(os.path.join(args.out, "RangeRim.mesh"),
           "A thin flat ring at the edge of a disc of diameter 1.", rim(64))
+    write(os.path.join(args.out, "RefusedCross.mesh"),
+          "A flat X across the unit tile, its bars 0.1 wide.", cross(0.1))
+    write(os.path.join(args.out, "NoEntry.mesh"),
+          "A flat barred circle of diameter 1: a ring 0.12 wide and a bar across it.",
+          no_entry(48, 0.38, 0.12))
 
 
 if __name__ == "__main__":
