@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/WindowRun.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"

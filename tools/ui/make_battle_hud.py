@@ -59,7 +59,16 @@ def text(value, size="body", colour="text", align="MiddleLeft"):
             "alignment": align, "horizontalOverflow": "Overflow", "raycastTarget": False}
 
 
+def outline():
+    """Keeps a label readable over the battlefield, whatever lies behind it."""
+    return {"class": "Outline", "effectColor": list(P["text_outline"]),
+            "effectDistance": [theme.OUTLINE, -theme.OUTLINE]}
+
+
 def node(name, components, children=None, active=True):
+    # Every label gets an outline: most sit over the battlefield.
+    if any(c.get("class") == "Text" for c in components):
+        components = components + [outline()]
     n = {"name": name, "components": components}
     if not active:
         n["active"] = False

@@ -66,11 +66,6 @@ def text(value, size, color="text", align="MiddleCenter"):
             "color": list(P[color]), "raycastTarget": False}
 
 
-# The text effect components arrive with the engine's Outline; until then a
-# template naming it would fail the content check, so the labels go without.
-HAS_OUTLINE = os.path.exists(os.path.join(ROOT, "src", "platform", "ui", "Outline.h"))
-
-
 def outline():
     """Keeps a label readable over the battlefield, whatever lies behind it."""
     return {"class": "Outline", "effectColor": list(P["text_outline"]),
@@ -78,10 +73,7 @@ def outline():
 
 
 def text_obj(name, rect_component, text_component):
-    components = [rect_component, text_component]
-    if HAS_OUTLINE:
-        components.append(outline())
-    return obj(name, components)
+    return obj(name, [rect_component, text_component, outline()])
 
 
 def obj(name, components, children=None, active=True):
