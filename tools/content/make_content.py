@@ -47,8 +47,8 @@ ARMOR_TYPES = [
 ]
 
 RESOURCES = [
-    ("Credits", "Icons/Credits", 200),
-    ("Cores", "Icons/Cores", 0),
+    ("Credits", "ui/icons/credits.png", 200),
+    ("Cores", "ui/icons/cores.png", 0),
 ]
 
 # Tower and creep physics layers are set by the code (towers 29, creeps 31,
