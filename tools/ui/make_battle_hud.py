@@ -269,7 +269,7 @@ def build():
         "layer": 5,
         "components": [
             stretch(),
-            {"class": "Canvas", "sortingOrder": 10},
+            {"class": "Canvas", "sortingOrder": theme.SORTING["hud"]},
             {"class": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
              "referenceResolution": list(theme.REFERENCE), "matchWidthOrHeight": 0.5},
             {"class": "UIMainControl", "scalerList": [{"ref": ""}]},

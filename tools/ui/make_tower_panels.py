@@ -302,7 +302,7 @@ def template():
         "layer": 5,
         "components": [
             {"class": "RectTransform"},
-            {"class": "Canvas", "sortingOrder": 10},
+            {"class": "Canvas", "sortingOrder": theme.SORTING["panels"]},
             {"class": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
              "referenceResolution": list(theme.REFERENCE), "matchWidthOrHeight": 0.5},
         ],

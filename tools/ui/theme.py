@@ -70,3 +70,8 @@ ICON_PATH = "ui/icons/%s.png"
 # Tower and creep icons rendered from the models by the game itself.
 TOWER_ICON_PATH = "ui/icons/towers/%s.png"   # % "GunJet1"
 CREEP_ICON_PATH = "ui/icons/creeps/%s.png"   # % "Runner"
+
+# Canvas drawing order: the tower panel and build menu above the HUD, whose
+# first children are the health bars and floating texts, so those never
+# cover a panel.
+SORTING = {"hud": 10, "panels": 11}
