@@ -62,6 +62,7 @@ void UIFPS::Awake() {
 }
 
 void UIFPS::Start() {
+    touchMode = touchMode || UIMainControl::forceTouchMode;
     if (engine::GameObject* group = buttonGroupObj.get()) {
         group->SetActive(touchMode);
     }

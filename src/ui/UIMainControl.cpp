@@ -38,6 +38,7 @@ void UIMainControl::Fields(engine::FieldVisitor& v) {
 
 void UIMainControl::Awake() {
     instance = this;
+    touchMode = touchMode || forceTouchMode;
 }
 
 void UIMainControl::OnEnable() {

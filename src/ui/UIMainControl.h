@@ -35,6 +35,10 @@ class UIMainControl : public engine::Behaviour {
     static constexpr int kUIScaleMax = 200;
     static constexpr int kUIScaleDefault = 100;
 
+    // The program's --touch: every battle's interface runs in touch mode,
+    // whatever its scene says (the mouse then acts as finger 0).
+    static inline bool forceTouchMode = false;
+
     bool perkMenuOnly = false;
     bool touchMode = false;
     bool usePieBuildMenu = false;
