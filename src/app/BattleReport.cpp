@@ -59,6 +59,15 @@ std::string BattleReport::ToJson() const {
                                  {"killed", creepsKilled},
                                  {"reachedGoal", creepsReachedGoal}}
                         .dump());
+    if (ui.present) {
+        field("ui", ordered_json{{"life", ui.life},
+                                 {"wave", ui.wave},
+                                 {"levelName", ui.levelName},
+                                 {"timer", ui.timer},
+                                 {"resources", ui.resources},
+                                 {"panels", ui.panels}}
+                        .dump());
+    }
     std::vector<std::string> lines;
     for (const ReportTower& tower : towers) {
         lines.push_back(ordered_json{

@@ -2,13 +2,15 @@
 
 // What a scripted run reports: the result, the clock, life and resources,
 // wave and creep counts, the towers standing at the end, what became of each
-// scripted action and every hub event. Written as JSON, the same bytes for
+// scripted action and every hub event; with the battle interface, its labels
+// and open panels. Written as JSON, the same bytes for
 // the same run.
 
 #include <string>
 #include <vector>
 
 #include "app/EventRecorder.h"
+#include "app/InterfaceReport.h"
 #include "platform/math/Vector3.h"
 
 namespace game {
@@ -47,6 +49,8 @@ struct BattleReport {
     int creepsSpawned = 0;
     int creepsKilled = 0;
     int creepsReachedGoal = 0;
+    // Written only when the scene has the battle interface.
+    ReportInterface ui;
     std::vector<ReportTower> towers;
     std::vector<ReportAction> actions;
     std::vector<RecordedEvent> events;

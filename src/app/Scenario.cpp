@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ constexpr DoWord kDoWords[] = {
     {"resume", ScenarioDo::Resume},
     {"select", ScenarioDo::Select},
     {"pointer", ScenarioDo::Pointer},
+    {"tap", ScenarioDo::Tap},
+    {"key", ScenarioDo::Key},
 };
 
 // A problem found while reading; `where` is "" or "action N".
@@ -93,16 +96,41 @@ bool ReadPoint(const json& value, engine::Vector3& out) {
     return true;
 }
 
-// The fields each action may carry beside "t" and "do".
-std::vector<std::string> FieldsOf(ScenarioDo what) {
+// A screen point: two finite numbers of pixels, neither below 0. Whether it
+// lies on the screen is for the run to say, since a picture's --window may
+// change the screen's size.
+bool ReadScreenPoint(const json& value, engine::Vector2& out) {
+    if (!value.is_array() || value.size() != 2) {
+        return false;
+    }
+    for (const json& part : value) {
+        if (!IsFiniteNumber(part) || part.get<double>() < 0) {
+            return false;
+        }
+    }
+    out = engine::Vector2(value[0].get<float>(), value[1].get<float>());
+    return true;
+}
+
+// The fields each action may carry; `onScreen` picks the screen form of a
+// pointer action.
+std::vector<std::string> FieldsOf(ScenarioDo what, bool onScreen) {
     switch (what) {
+        case ScenarioDo::Pointer:
+            if (onScreen) {
+                return {"t", "do", "phase", "screen", "id"};
+            }
+            return {"t", "do", "pos"};
+        case ScenarioDo::Tap:
+            return {"t", "do", "screen"};
+        case ScenarioDo::Key:
+            return {"t", "do", "key"};
         case ScenarioDo::Build:
             return {"t", "do", "tower", "pos"};
         case ScenarioDo::Upgrade:
             return {"t", "do", "pos", "option"};
         case ScenarioDo::Sell:
         case ScenarioDo::Select:
-        case ScenarioDo::Pointer:
             return {"t", "do", "pos"};
         case ScenarioDo::TargetPriority:
             return {"t", "do", "pos", "step"};
@@ -118,8 +146,8 @@ std::vector<std::string> FieldsOf(ScenarioDo what) {
     return {"t", "do"};
 }
 
-bool UsesPos(ScenarioDo what) {
-    const std::vector<std::string> fields = FieldsOf(what);
+bool UsesPos(ScenarioDo what, bool onScreen) {
+    const std::vector<std::string> fields = FieldsOf(what, onScreen);
     return std::find(fields.begin(), fields.end(), "pos") != fields.end();
 }
 
@@ -134,6 +162,41 @@ bool ReadOptionalInt(const json& object, const char* key, int& out) {
     }
     out = ToInt(*it);
     return true;
+}
+
+// The screen form's fields: "screen" always; for a pointer also "phase" and
+// the optional finger "id" (without it the pointer is the mouse).
+std::string ReadScreenFields(const json& item, ScenarioAction& action) {
+    auto screenIt = item.find("screen");
+    if (screenIt == item.end()) {
+        return "missing \"screen\"";
+    }
+    if (!ReadScreenPoint(*screenIt, action.screen)) {
+        return "\"screen\" must be [x, y]: two numbers of pixels from the top-left corner, 0 or "
+               "more";
+    }
+    if (action.what != ScenarioDo::Pointer) {
+        return {};
+    }
+    auto phaseIt = item.find("phase");
+    if (phaseIt == item.end()) {
+        return "missing \"phase\"";
+    }
+    const std::string phase = phaseIt->is_string() ? phaseIt->get<std::string>() : "";
+    if (phase == "down") {
+        action.phase = PointerPhase::Down;
+    } else if (phase == "move") {
+        action.phase = PointerPhase::Move;
+    } else if (phase == "up") {
+        action.phase = PointerPhase::Up;
+    } else {
+        return "\"phase\" must be \"down\", \"move\" or \"up\"";
+    }
+    if (!ReadOptionalInt(item, "id", action.fingerId) ||
+        (item.contains("id") && action.fingerId < 0)) {
+        return "\"id\" must be a finger's id, a whole number, 0 or more";
+    }
+    return {};
 }
 
 std::string ReadAction(const json& item, ScenarioAction& action) {
@@ -166,10 +229,24 @@ std::string ReadAction(const json& item, ScenarioAction& action) {
         return "\"t\" must be a number of seconds, 0 or more";
     }
     action.t = tIt->get<double>();
-    if (std::string key = UnknownKey(item, FieldsOf(action.what)); !key.empty()) {
+    // A pointer action is either the world form (the mouse moves over a world
+    // point) or the screen form (a press, move or release at a screen point).
+    const bool screenForm = item.contains("screen") || item.contains("phase");
+    if (action.what == ScenarioDo::Pointer && screenForm && item.contains("pos")) {
+        return "\"pointer\" takes either \"pos\" (a world point) or \"phase\" and \"screen\", "
+               "not both";
+    }
+    action.onScreen =
+        action.what == ScenarioDo::Tap || (action.what == ScenarioDo::Pointer && screenForm);
+    if (std::string key = UnknownKey(item, FieldsOf(action.what, action.onScreen)); !key.empty()) {
         return "\"" + word + "\" takes no field \"" + key + "\"";
     }
-    if (UsesPos(action.what)) {
+    if (action.onScreen) {
+        if (std::string problem = ReadScreenFields(item, action); !problem.empty()) {
+            return problem;
+        }
+    }
+    if (UsesPos(action.what, action.onScreen)) {
         auto posIt = item.find("pos");
         if (posIt == item.end()) {
             return "missing \"pos\"";
@@ -225,12 +302,28 @@ std::string ReadAction(const json& item, ScenarioAction& action) {
             action.on = onIt->get<bool>();
             break;
         }
+        case ScenarioDo::Key: {
+            auto keyIt = item.find("key");
+            if (keyIt == item.end()) {
+                return "missing \"key\"";
+            }
+            std::optional<engine::KeyCode> key;
+            if (keyIt->is_string()) {
+                key = engine::KeyCodeFromName(keyIt->get<std::string>());
+            }
+            if (!key) {
+                return "\"key\" must be a key's name, such as \"escape\", \"space\" or \"a\"";
+            }
+            action.key = *key;
+            break;
+        }
         case ScenarioDo::Sell:
         case ScenarioDo::Spawn:
         case ScenarioDo::Pause:
         case ScenarioDo::Resume:
         case ScenarioDo::Select:
         case ScenarioDo::Pointer:
+        case ScenarioDo::Tap:
             break;
     }
     return {};

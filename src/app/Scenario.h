@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
 namespace game {
@@ -25,8 +27,13 @@ enum class ScenarioDo {
     Pause,
     Resume,
     Select,
-    Pointer
+    Pointer,
+    Tap,
+    Key
 };
+
+// A "pointer" action given on the screen: what the pointer does.
+enum class PointerPhase { Down, Move, Up };
 
 // The word a scenario file uses for the action.
 const char* ScenarioDoName(ScenarioDo what);
@@ -45,6 +52,13 @@ struct ScenarioAction {
     int step = 1;     // targetPriority
     int angle = 0;    // scanAngle, degrees
     bool on = false;  // fastForward
+    // tap, and pointer given with "screen": a point of the virtual screen in
+    // pixels, origin at the top-left (as a level designer reads a picture).
+    bool onScreen = false;
+    engine::Vector2 screen{0.0f, 0.0f};
+    PointerPhase phase = PointerPhase::Down;        // pointer on the screen
+    int fingerId = -1;                              // pointer on the screen: -1 the mouse
+    engine::KeyCode key = engine::KeyCode::Escape;  // key
 };
 
 // The shortest frame a scenario may ask for, and the most frames one run may

@@ -1,7 +1,10 @@
 #include "app/ScenarioRun.h"
 
+#include "app/InterfaceReport.h"
+
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <ostream>
 
 #include "battle/BattleProcessState.h"
@@ -74,7 +77,16 @@ class ActionPlayer {
                 record.message = OnTower(action);
                 break;
             case ScenarioDo::Pointer:
-                record.message = MovePointer(action);
+                record.message = action.onScreen ? ScreenPointer(action) : MovePointer(action);
+                break;
+            case ScenarioDo::Tap:
+                record.message = Tap(action);
+                break;
+            case ScenarioDo::Key:
+                // Pressed now, released a frame later: the input applies one
+                // change of a key per frame, so the press is seen first.
+                engine::InputFeed::PressKey(action.key);
+                engine::InputFeed::ReleaseKey(action.key);
                 break;
             case ScenarioDo::Spawn:
                 if (SpawnManager::instance == nullptr) {
@@ -168,6 +180,108 @@ class ActionPlayer {
         return {};
     }
 
+    // A screen point of the scenario (origin top-left) as the input takes it
+    // (origin bottom-left); false off the virtual screen.
+    static bool InputPoint(const engine::Vector2& screen, engine::Vector2& out) {
+        const auto width = static_cast<float>(engine::Screen::width());
+        const auto height = static_cast<float>(engine::Screen::height());
+        if (screen.x > width || screen.y > height) {
+            return false;
+        }
+        out = engine::Vector2(screen.x, height - screen.y);
+        return true;
+    }
+
+    // A press and release of the primary pointer. The input applies one
+    // change of a button per frame, so the press comes in the next frame and
+    // the release in the one after: the interface's pointer events and the
+    // battlefield's "went down this frame" check both see the press, and the
+    // interface's click comes with the release.
+    std::string Tap(const ScenarioAction& action) {
+        engine::Vector2 point;
+        if (!InputPoint(action.screen, point)) {
+            return "This point is not on the screen";
+        }
+        if (mouseDown_) {
+            return "The mouse button is held by a pointer action";
+        }
+        engine::InputFeed::MoveMouse(point);
+        engine::InputFeed::PressMouse(0);
+        engine::InputFeed::ReleaseMouse(0);
+        return {};
+    }
+
+    // One step of a drag or a touch: the mouse without an id, else the
+    // finger with that id. What a press, move or release cannot mean (a
+    // finger that is not down moving) is refused rather than dropped.
+    std::string ScreenPointer(const ScenarioAction& action) {
+        engine::Vector2 point;
+        if (!InputPoint(action.screen, point)) {
+            return "This point is not on the screen";
+        }
+        if (action.fingerId < 0) {
+            return MousePointer(action.phase, point);
+        }
+        const int id = action.fingerId;
+        auto finger = fingers_.find(id);
+        const bool down = finger != fingers_.end();
+        const std::string name = "Finger " + std::to_string(id);
+        switch (action.phase) {
+            case PointerPhase::Down:
+                if (down) {
+                    return name + " is already down";
+                }
+                engine::InputFeed::TouchDown(id, point);
+                fingers_[id] = point;
+                return {};
+            case PointerPhase::Move:
+                if (!down) {
+                    return name + " is not down";
+                }
+                engine::InputFeed::TouchMove(id, point);
+                finger->second = point;
+                return {};
+            case PointerPhase::Up:
+                if (!down) {
+                    return name + " is not down";
+                }
+                // A release carries no place of its own: a finger lifted
+                // elsewhere moves there first (a frame earlier).
+                if (finger->second != point) {
+                    engine::InputFeed::TouchMove(id, point);
+                }
+                engine::InputFeed::TouchUp(id);
+                fingers_.erase(finger);
+                return {};
+        }
+        return {};
+    }
+
+    std::string MousePointer(PointerPhase phase, const engine::Vector2& point) {
+        switch (phase) {
+            case PointerPhase::Down:
+                if (mouseDown_) {
+                    return "The mouse button is already down";
+                }
+                engine::InputFeed::MoveMouse(point);
+                engine::InputFeed::PressMouse(0);
+                mouseDown_ = true;
+                return {};
+            case PointerPhase::Move:
+                engine::InputFeed::MoveMouse(point);
+                return {};
+            case PointerPhase::Up:
+                if (!mouseDown_) {
+                    return "The mouse button is not down";
+                }
+                engine::InputFeed::MoveMouse(point);
+                engine::InputFeed::ReleaseMouse(0);
+                mouseDown_ = false;
+                return {};
+        }
+        return {};
+    }
+
     static std::string Clock(const ScenarioAction& action) {
         if (GameControl::instance == nullptr) {
             return "No battle control in the scene";
@@ -184,6 +298,10 @@ class ActionPlayer {
 
     // Per action (by index): its build list index, for build actions.
     std::vector<int> towerIndex_;
+    // What the script's pointer actions hold down: the mouse button, and
+    // each finger with the place it was last fed.
+    bool mouseDown_ = false;
+    std::map<int, engine::Vector2> fingers_;
 };
 
 void FillReport(const Scenario& scenario, const EventRecorder& recorder, double startTime,
@@ -227,6 +345,7 @@ void FillReport(const Scenario& scenario, const EventRecorder& recorder, double 
         report.towers.begin(), report.towers.end(),
         [](const ReportTower& a, const ReportTower& b) { return a.instanceID < b.instanceID; });
     report.events = recorder.events();
+    report.ui = ReadInterface();
 }
 
 // Content that threw while the battle ran (an exception in a callback or a

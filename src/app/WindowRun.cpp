@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -68,6 +69,20 @@ bool SavePicture(engine::Renderer& renderer, const std::string& path, int frames
     return true;
 }
 
+// The one line for a window that cannot be seen.
+void SayNoDisplay(const std::string& reason) {
+    std::fprintf(stderr,
+                 "rampart: cannot open a window (%s); try --headless, or --screenshot OUT.png "
+                 "(works with no display)\n",
+                 reason.c_str());
+}
+
+// SDL's video drivers that show nothing on a screen.
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 int RunWindow(const CommandLine& line) {
@@ -77,10 +92,14 @@ int RunWindow(const CommandLine& line) {
     options.fullscreen = line.fullscreen;
     auto window = engine::Window::Open(options);
     if (!window.ok()) {
-        std::fprintf(stderr,
-                     "rampart: cannot open a window (%s); try --headless, or --screenshot OUT.png "
-                     "(works with no display)\n",
-                     window.error().ToString().c_str());
+        SayNoDisplay(window.error().ToString());
+        return 1;
+    }
+    // Where there is no display, SDL may settle on a driver that draws
+    // nowhere: the window would run unseen until killed.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); IsInvisibleDriver(driver)) {
+        window.value().reset();
+        SayNoDisplay(std::string("no display: SDL's video driver is '") + driver + "'");
         return 1;
     }
     std::unique_ptr<engine::Renderer> renderer = MakeRenderer();
@@ -196,10 +215,13 @@ int RunScreenshot(const CommandLine& line) {
     engine::Screen::SetSize(line.windowWidth, line.windowHeight);
     renderer->SetOverlayProvider(
         [](int width, int height) { return engine::ui::UiSystem::BuildDrawList(width, height); });
-    engine::Engine::SetRenderHook([&] { renderer->Render(line.windowWidth, line.windowHeight); });
-    for (int i = 0; i < line.frames; ++i) {
+    // Only the frame that is saved is drawn: the frames before it are
+    // simulated alone, as a headless run steps them.
+    for (int i = 0; i + 1 < line.frames; ++i) {
         engine::Engine::Step(kScreenshotStep);
     }
+    engine::Engine::SetRenderHook([&] { renderer->Render(line.windowWidth, line.windowHeight); });
+    engine::Engine::Step(kScreenshotStep);
     engine::Engine::SetRenderHook(nullptr);
     return SavePicture(*renderer, line.screenshotPath, line.frames) ? 0 : 1;
 }

@@ -177,6 +177,20 @@ TEST(BattleReport, WritesEveryFieldWithTwoDecimalTimes) {
     EXPECT_FALSE(doc["actions"][1].contains("ranAt"));
     EXPECT_DOUBLE_EQ(doc["events"][1]["t"].get<double>(), 0.52);
     EXPECT_FALSE(doc["events"][1].contains("value"));
+    EXPECT_FALSE(doc.contains("ui")) << "a scene without the battle interface has no ui";
+
+    // With the interface: one line between the counts and the towers.
+    report.ui.present = true;
+    report.ui.life = "14";
+    report.ui.wave = "Wave: 5/5";
+    report.ui.resources = {"120", "5"};
+    report.ui.panels = {"PauseMenu"};
+    const std::string withUi = report.ToJson();
+    EXPECT_NE(withUi.find("\"reachedGoal\":2},\n  \"ui\": {\"life\":\"14\",\"wave\":\"Wave: "
+                          "5/5\",\"levelName\":\"\",\"timer\":\"\",\"resources\":[\"120\",\"5\"],"
+                          "\"panels\":[\"PauseMenu\"]},\n  \"towers\""),
+              std::string::npos)
+        << withUi;
 }
 
 }  // namespace

@@ -62,6 +62,39 @@ TEST(Scenario, ReadsEveryActionAndTheDefaults) {
     EXPECT_FLOAT_EQ(a[12].pos.y, 0.5f);
     EXPECT_STREQ(game::ScenarioDoName(a[11].what), "select");
     EXPECT_STREQ(game::ScenarioDoName(a[12].what), "pointer");
+    EXPECT_FALSE(a[12].onScreen) << "the world form of pointer";
+}
+
+TEST(Scenario, ReadsScreenInput) {
+    auto scenario = ParseScenario(R"({ "scene": "Sandbox", "actions": [
+          { "t": 3, "do": "tap", "screen": [640, 360.5] },
+          { "t": 4, "do": "pointer", "phase": "down", "screen": [10, 20] },
+          { "t": 4, "do": "pointer", "phase": "move", "screen": [0, 0], "id": 3 },
+          { "t": 5, "do": "pointer", "phase": "up", "screen": [11, 21], "id": 0 },
+          { "t": 6, "do": "key", "key": "escape" },
+          { "t": 6, "do": "key", "key": "Left Shift" }
+        ] })",
+                                  "s.json");
+    ASSERT_TRUE(scenario.ok()) << scenario.error().ToString();
+    const auto& a = scenario->actions;
+    ASSERT_EQ(a.size(), 6u);
+    EXPECT_EQ(a[0].what, ScenarioDo::Tap);
+    EXPECT_TRUE(a[0].onScreen);
+    EXPECT_FLOAT_EQ(a[0].screen.y, 360.5f);
+    EXPECT_EQ(a[1].what, ScenarioDo::Pointer);
+    EXPECT_TRUE(a[1].onScreen);
+    EXPECT_EQ(a[1].phase, game::PointerPhase::Down);
+    EXPECT_EQ(a[1].fingerId, -1) << "without an id the pointer is the mouse";
+    EXPECT_FLOAT_EQ(a[1].screen.x, 10);
+    EXPECT_EQ(a[2].phase, game::PointerPhase::Move);
+    EXPECT_EQ(a[2].fingerId, 3);
+    EXPECT_EQ(a[3].phase, game::PointerPhase::Up);
+    EXPECT_EQ(a[3].fingerId, 0);
+    EXPECT_EQ(a[4].what, ScenarioDo::Key);
+    EXPECT_EQ(a[4].key, engine::KeyCode::Escape);
+    EXPECT_EQ(a[5].key, engine::KeyCode::LeftShift);
+    EXPECT_STREQ(game::ScenarioDoName(a[0].what), "tap");
+    EXPECT_STREQ(game::ScenarioDoName(a[4].what), "key");
 }
 
 TEST(Scenario, ReadsTheRunSettings) {
@@ -168,6 +201,49 @@ TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
          "action 1", "duplicate key \"do\""},
         {"{ \"scene\": \"S\", \"a\\nb\": 1 }", "", "unknown field \"a\\nb\""},
         {deep.c_str(), "", "nested deeper than 1000 levels"},
+        // Screen input.
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"tap\" } ] }", "action 0",
+         "missing \"screen\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"tap\", \"screen\": [1, 2, "
+         "3] } ] }",
+         "action 0", "\"screen\" must be [x, y]"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"tap\", \"screen\": [-1, "
+         "2] } ] }",
+         "action 0", "\"screen\" must be [x, y]"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"tap\", \"screen\": [\"a\", "
+         "2] } ] }",
+         "action 0", "\"screen\" must be [x, y]"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"tap\", \"screen\": [1, 2], "
+         "\"id\": 0 } ] }",
+         "action 0", "\"tap\" takes no field \"id\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"screen\": [1, "
+         "2] } ] }",
+         "action 0", "missing \"phase\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"phase\": "
+         "\"down\" } ] }",
+         "action 0", "missing \"screen\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"phase\": "
+         "\"drag\", \"screen\": [1, 2] } ] }",
+         "action 0", "\"phase\" must be"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"phase\": "
+         "\"up\", \"screen\": [1, 2], \"id\": -1 } ] }",
+         "action 0", "\"id\" must be"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"phase\": "
+         "\"up\", \"screen\": [1, 2], \"id\": 0.5 } ] }",
+         "action 0", "\"id\" must be"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"phase\": "
+         "\"down\", \"screen\": [1, 2], \"pos\": [0, 0, 0] } ] }",
+         "action 0", "either \"pos\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"pointer\", \"pos\": [0, 0, "
+         "0], \"id\": 1 } ] }",
+         "action 0", "no field \"id\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"key\" } ] }", "action 0",
+         "missing \"key\""},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"key\", \"key\": \"esc\" } "
+         "] }",
+         "action 0", "\"key\" must be a key's name"},
+        {"{ \"scene\": \"S\", \"actions\": [ { \"t\": 1, \"do\": \"key\", \"key\": 27 } ] }",
+         "action 0", "\"key\" must be a key's name"},
         {deepAction.c_str(), "", "nested deeper than 1000 levels"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
