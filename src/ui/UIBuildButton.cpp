@@ -305,6 +305,11 @@ void UIBuildButton::Show(const BuildInfo* info) {
         self->buildInfo.reset();
     }
     self->UpdateActiveBuildButtonList();
+    // A point where nothing may be built has hidden the row already: fading
+    // it in now would leave an empty row that still catches taps.
+    if (self->buildInfo && self->activeButtonList.empty()) {
+        return;
+    }
     Park(self->rectT.get(), false);
     self->StartFade(self->canvasGroup.get(), 1, false);
 }
