@@ -57,8 +57,8 @@ bool HasPngExtension(const std::string& path) {
 bool AsksForARun(const CommandLine& line) {
     return line.headless || !line.scene.empty() || line.seconds || line.seed ||
            !line.dataDir.empty() || !line.dumpPath.empty() || !line.screenshotPath.empty() ||
-           !line.runPath.empty() || !line.reportPath.empty() || line.fullscreen ||
-           line.framesGiven || line.windowGiven;
+           !line.runPath.empty() || !line.reportPath.empty() || line.fullscreen || line.touch ||
+           line.uiScale.has_value() || line.framesGiven || line.windowGiven;
 }
 
 }  // namespace
@@ -83,6 +83,9 @@ const char* UsageText() {
            "  --window WxH          open the window at this size (default 1280x720; for\n"
            "                        --screenshot --run, the scenario's \"screen\")\n"
            "  --fullscreen          fill the screen\n"
+           "  --touch               play by touch: the interface in touch mode, the mouse\n"
+           "                        as finger 0\n"
+           "  --ui-scale PERCENT    interface scale from 75 to 200, kept for later runs\n"
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
            "  --frames N            frames to render (default 60 for --screenshot; not with\n"
            "                        --run)\n"
@@ -156,6 +159,19 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.seconds = seconds;
         } else if (arg == "--fullscreen") {
             line.fullscreen = true;
+        } else if (arg == "--touch") {
+            line.touch = true;
+        } else if (arg == "--ui-scale") {
+            const std::string* v = value("a percentage from 75 to 200");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            unsigned long long percent = 0;
+            if (!ParseUnsigned(*v, percent) || percent < 75 || percent > 200) {
+                error = "--ui-scale needs a whole percentage from 75 to 200, not '" + *v + "'";
+                return std::nullopt;
+            }
+            line.uiScale = static_cast<int>(percent);
         } else if (arg == "--window") {
             const std::string* v = value("a size like 1280x720");
             if (v == nullptr) {
@@ -220,6 +236,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.headless && line.framesGiven) {
         error = "--frames works with the window or --screenshot, not --headless";
+        return std::nullopt;
+    }
+    if (line.uiScale && !line.runPath.empty()) {
+        error =
+            "--ui-scale is kept in the player's settings, which a scripted battle never "
+            "touches: leave it out with --run";
         return std::nullopt;
     }
     if (!line.runPath.empty()) {

@@ -36,6 +36,11 @@ struct CommandLine {
     int windowHeight = 720;
     bool windowGiven = false;  // a scenario's picture takes the scenario's screen size else
     bool fullscreen = false;
+    // The battle interface in touch mode, the mouse acting as finger 0.
+    bool touch = false;
+    // Interface scale in percent, stored in the settings store before the
+    // game starts (75 to 200); unset leaves the stored value.
+    std::optional<int> uiScale;
     // With a path (ending in .png): render `frames` frames on a fixed step,
     // save the last as PNG, quit.
     std::string screenshotPath;

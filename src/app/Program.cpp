@@ -13,6 +13,8 @@
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "ui/UIMainControl.h"
 
 namespace game {
 
@@ -55,6 +57,8 @@ int RunParsed(CommandLine& line) {
         }
         return RunRenderIcons(std::cout);
     }
+    // Touch mode holds for every battle of the run, scripted ones included.
+    UIMainControl::forceTouchMode = line.touch;
     if (!line.runPath.empty()) {
         // A scripted battle starts from a fresh process state of its own and
         // touches none of the player's stores.
@@ -68,6 +72,13 @@ int RunParsed(CommandLine& line) {
     }
     if (!StartSession(line)) {
         return 1;
+    }
+    if (line.uiScale) {
+        engine::SettingsStore::SetInt(UIMainControl::kUIScaleKey, *line.uiScale);
+        if (auto saved = engine::SettingsStore::Save(); !saved.ok()) {
+            std::fprintf(stderr, "rampart: the interface scale was not kept: %s\n",
+                         saved.error().ToString().c_str());
+        }
     }
     int code = ChooseStartScene(line);
     if (code == 0) {

@@ -115,6 +115,7 @@ int RunWindow(const CommandLine& line) {
         return 1;
     }
     engine::Window& w = *window.value();
+    w.input().SetMouseAsTouch(line.touch);
     engine::DebugOverlay overlay;
     engine::ui::UiDrawList composed;
     renderer->SetOverlayProvider([&](int width, int height) -> const engine::ui::UiDrawList* {

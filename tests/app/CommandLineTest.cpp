@@ -52,6 +52,12 @@ TEST(CommandLine, RefusesMistakesWithOneLine) {
         // So does the icon renderer.
         {{"--render-icons", "--screenshot", "a.png"}, "--render-icons"},
         {{"--render-icons", "--check"}, "--render-icons"},
+        // The interface scale is a stored setting within its range.
+        {{"--ui-scale", "74"}, "74"},
+        {{"--ui-scale", "201"}, "201"},
+        {{"--ui-scale", "1.5"}, "1.5"},
+        {{"--ui-scale", "150", "--headless", "--run", "a.json"}, "--run"},
+        {{"--touch", "--check"}, "--check"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -71,8 +77,14 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
     EXPECT_EQ(line->windowWidth, 160);
     EXPECT_EQ(line->windowHeight, 120);
     EXPECT_TRUE(line->fullscreen);
+    EXPECT_FALSE(line->touch);
+    line = ParseCommandLine({"--touch", "--ui-scale", "150", "--scene", "Sandbox"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->touch);
+    EXPECT_EQ(line->uiScale, 150);
     auto plain = ParseCommandLine({}, error);
     ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->uiScale);
     EXPECT_EQ(plain->frames, 60);
     EXPECT_EQ(plain->windowWidth, 1280);
     EXPECT_TRUE(ParseCommandLine({"--screenshot", "shots/OUT.PNG"}, error)) << error;

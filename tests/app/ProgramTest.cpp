@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Session.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/window/Window.h"
+#include "ui/UIMainControl.h"
 
 // The program as a command line runs it: exit codes, what it prints, and
 // what reaches stderr.
@@ -306,3 +309,15 @@ TEST_F(Program, RenderIconsDrawsEachUnitOfTheDatabasesOnATransparentSquare) {
 }
 
 }  // namespace
+
+// The interface scale given once is the player's setting for later runs.
+TEST_F(Program, TheInterfaceScaleIsKeptInThePlayersSettings) {
+    ASSERT_EQ(Run({"--headless", "--scene", "Sandbox", "--seconds", "0", "--ui-scale", "150"}).code,
+              0);
+    game::CommandLine line;
+    line.dataDir = (folder_ / "data").string();
+    ASSERT_TRUE(game::StartSession(line));
+    EXPECT_EQ(engine::SettingsStore::GetInt(game::UIMainControl::kUIScaleKey, 0), 150);
+    EXPECT_FLOAT_EQ(game::UIMainControl::GetUIScaleSetting(), 1.5f);
+    game::EndSession();
+}
