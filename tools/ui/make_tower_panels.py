@@ -140,7 +140,7 @@ def tooltip():
         image(P["panel"], "tooltip", raycast=False),
         {"class": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
     ], [
-        obj("Name", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -10), size=(inner, 30)),
+        obj("Name", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(inner, 36)),
                      text("", "title", "text", "MiddleLeft")]),
         obj("Desp", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -42), size=(inner, 60)),
                      text("", "small", "text_dim", "UpperLeft")]),
