@@ -25,6 +25,8 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PlayerDatabase.h"
+#include "platform/store/SettingsStore.h"
 
 namespace game {
 
@@ -370,6 +372,10 @@ void ResetBattleProcess() {
 ScenarioOutcome PlayScenario(const Scenario& scenario, const std::function<void()>& lastFrame) {
     ScenarioOutcome outcome;
     ResetBattleProcess();
+    // The battle's interface reads settings (its scale); a scripted battle
+    // plays with the defaults and leaves the player's database alone.
+    engine::SettingsStore::Reset();
+    engine::PlayerDatabase::RunWithoutStorage();
     engine::Random::InitState(scenario.seed);
     engine::Screen::SetSize(scenario.screen[0], scenario.screen[1]);
 

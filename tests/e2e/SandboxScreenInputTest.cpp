@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +15,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/store/PlayerDatabase.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -180,6 +184,21 @@ TEST_F(SandboxScreenInput, TheReportNamesThePanelsThatAreOpen) {
         EXPECT_EQ(report["ui"]["panels"], c.panels.is_null() ? nlohmann::json::array() : c.panels)
             << report["ui"].dump();
     }
+}
+
+// The interface reads settings; a scripted battle still leaves the
+// player's data folder alone.
+TEST_F(SandboxScreenInput, TheBattleInterfaceLeavesThePlayersDataAlone) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rampart-nodata-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    engine::PlayerDatabase::SetDataFolder(folder.string());
+    const nlohmann::json report = Play(Scenario(1, ""));
+    EXPECT_EQ(report["ui"]["wave"], "Wave: 0/8");
+    EXPECT_FALSE(engine::PlayerDatabase::IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(folder)) << "a scripted run made the data folder";
+    engine::PlayerDatabase::Reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SandboxScreenInput, AKeyActionPressesThenReleasesTheKey) {

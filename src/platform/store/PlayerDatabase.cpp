@@ -410,6 +410,11 @@ std::string PlayerDatabase::DataFolder() {
     return (std::filesystem::path(home) / ".local" / "share" / "rampart").string();
 }
 
+void PlayerDatabase::RunWithoutStorage() {
+    Close();
+    S().openFailure = Error{"storage is off for this run", ""};
+}
+
 Result<void> PlayerDatabase::Open(const std::string& folder) {
     Close();
     S().chosenFolder = folder;

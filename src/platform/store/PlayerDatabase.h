@@ -67,6 +67,11 @@ class PlayerDatabase {
     // Closes the database and forgets the chosen folder and timeout; for test
     // fixtures.
     static void Reset();
+    // Closes the database and, until the next Open, Close, SetDataFolder or
+    // Reset, answers as one that could not be opened, without a warning:
+    // every store gives its neutral values and no file is read or written. A
+    // scripted battle plays this way, apart from the player's data.
+    static void RunWithoutStorage();
 
     // A write transaction (BEGIN IMMEDIATE). Destroying one that was not
     // committed rolls it back.
