@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,21 +9,29 @@
 #include "battle/BuildManager.h"
 #include "battle/GameControl.h"
 #include "battle/Rampart.h"
+#include "battle/SpawnManager.h"
+#include "battle/UnitTower.h"
+#include "combat/Unit.h"
 #include "platform/data/Assets.h"
 #include "platform/host/Screen.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "ui/BattlePanels.h"
+#include "ui/UIBuildingOverlay.h"
 #include "ui/UIHUD.h"
 #include "ui/UIMainControl.h"
 #include "ui/UIMessage.h"
+#include "ui/UITextOverlay.h"
+#include "ui/UIUnitOverlayManager.h"
 
 // The battle screen as the game ships it: the real HUD template in the real
 // sample battle, driven through the frame loop.
@@ -296,3 +305,75 @@ TEST_F(BattleScreen, TheInterfaceScaleSettingEnlargesTheCanvasWithinItsLimits) {
 }
 
 }  // namespace
+
+// The bars and texts over the battlefield follow the battle: a construction
+// bar while a tower goes up, a health bar and a damage text when a creep is
+// hit, both gone once their unit is done.
+TEST_F(BattleScreen, OverlaysFollowConstructionDamageAndDeath) {
+    Load();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // A GunJet beside the road on the Field, as a tap there builds it.
+    const engine::Vector3 tile = camera->WorldToScreenPoint({-2.25f, 0, 0.75f});
+    game::BuildInfo info = game::BuildManager::CheckBuildPoint(tile);
+    ASSERT_EQ(game::BuildManager::BuildTower(0, &info), "");
+
+    const auto activeSliders = [](const std::vector<engine::Ref<engine::ui::Slider>>& list) {
+        std::vector<float> values;
+        for (const auto& slider : list) {
+            if (slider && slider->gameObject()->activeInHierarchy()) {
+                values.push_back(slider->value());
+            }
+        }
+        return values;
+    };
+    Frames(20);  // a third of the one-second construction
+    std::vector<float> bars = activeSliders(game::UIBuildingOverlay::instance->buildingBarList);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_GT(bars[0], 0.2f);
+    EXPECT_LT(bars[0], 0.5f);
+    Frames(60);
+    EXPECT_TRUE(activeSliders(game::UIBuildingOverlay::instance->buildingBarList).empty());
+
+    // The first Runner walks into the gun's range.
+    game::SpawnManager::Spawn();
+    game::Unit* hit = nullptr;
+    auto damaged = game::Rampart::onUnitDamagedE.Subscribe([&](game::Unit* unit) {
+        if (hit == nullptr) {
+            hit = unit;
+        }
+    });
+    for (int i = 0; i < 60 * 20 && hit == nullptr; ++i) {
+        Frames(1);
+    }
+    ASSERT_NE(hit, nullptr);
+    const engine::Ref<game::Unit> creep = hit;
+    Frames(1);
+    game::UIUnitOverlay* bar = nullptr;
+    for (const auto& overlay : game::UIUnitOverlayManager::instance->unitOverlayList) {
+        if (overlay && overlay->unit.get() == creep.get()) {
+            bar = overlay.get();
+        }
+    }
+    ASSERT_NE(bar, nullptr) << "a bar for the damaged creep";
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    EXPECT_LT(bar->sliderHP->value(), 1.0f);
+    bool texts = false;
+    for (const auto& label : game::UITextOverlay::instance->textOverlayList) {
+        texts = texts || (label && label->gameObject()->activeSelf() && !label->text.empty());
+    }
+    EXPECT_TRUE(texts) << "a floating damage text";
+
+    // Once the creep dies (or leaves), its bar goes back to the pool.
+    for (int i = 0;
+         i < 60 * 30 && creep && !creep->destroyed && creep->gameObject()->activeInHierarchy();
+         ++i) {
+        Frames(1);
+    }
+    Frames(2);
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+    EXPECT_EQ(std::count_if(game::UIUnitOverlayManager::instance->unitList.begin(),
+                            game::UIUnitOverlayManager::instance->unitList.end(),
+                            [&](const auto& unit) { return unit.get() == creep.get(); }),
+              0);
+}
