@@ -9,7 +9,7 @@ namespace engine::ui {
 class Outline : public Shadow {
     ENGINE_COMPONENT(Outline)
   public:
-    std::vector<Vector2> Offsets() const override;
+    EffectOffsets Offsets() const override;
 };
 
 }  // namespace engine::ui

@@ -10,8 +10,11 @@ void Shadow::Fields(FieldVisitor& visitor) {
     visitor.Field("effectDistance", effectDistance);
 }
 
-std::vector<Vector2> Shadow::Offsets() const {
-    return {effectDistance};
+EffectOffsets Shadow::Offsets() const {
+    EffectOffsets offsets;
+    offsets.at[0] = effectDistance;
+    offsets.count = 1;
+    return offsets;
 }
 
 }  // namespace engine::ui

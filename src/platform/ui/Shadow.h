@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <array>
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
@@ -16,6 +16,15 @@ namespace engine::ui {
 // reference resolution) and grows with the canvas scale; y is up, so
 // [1, -1] drops the copy to the lower right. The copy's alpha is the
 // effect colour's times the text's.
+// Where an effect's copies go, in canvas units, drawn in this order: a
+// fixed array, as labels are drawn every frame and must not allocate.
+struct EffectOffsets {
+    std::array<Vector2, 8> at{};
+    int count = 0;
+    const Vector2* begin() const { return at.data(); }
+    const Vector2* end() const { return at.data() + count; }
+};
+
 class Shadow : public Behaviour {
     ENGINE_COMPONENT(Shadow)
   public:
@@ -24,8 +33,7 @@ class Shadow : public Behaviour {
     Color effectColor = {0, 0, 0, 0.5f};
     Vector2 effectDistance = {1, -1};
 
-    // Where the copies go, in canvas units, drawn in this order.
-    virtual std::vector<Vector2> Offsets() const;
+    virtual EffectOffsets Offsets() const;
 };
 
 }  // namespace engine::ui
