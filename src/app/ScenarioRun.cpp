@@ -25,6 +25,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
+#include "ui/UIMainControl.h"
 
 namespace game {
 
@@ -360,6 +361,22 @@ bool StoppedByContent(ScenarioOutcome& outcome) {
     return true;
 }
 
+// The program's touch mode, forced on for one run when its scenario asks for
+// it and back as it was afterwards. The interface reads it as the scene
+// wakes, so the loaded scene keeps the run's mode.
+class TouchModeForRun {
+  public:
+    explicit TouchModeForRun(bool touch) : saved_(UIMainControl::forceTouchMode) {
+        UIMainControl::forceTouchMode = saved_ || touch;
+    }
+    ~TouchModeForRun() { UIMainControl::forceTouchMode = saved_; }
+    TouchModeForRun(const TouchModeForRun&) = delete;
+    TouchModeForRun& operator=(const TouchModeForRun&) = delete;
+
+  private:
+    bool saved_;
+};
+
 }  // namespace
 
 void ResetBattleProcess() {
@@ -370,6 +387,7 @@ void ResetBattleProcess() {
 ScenarioOutcome PlayScenario(const Scenario& scenario, const std::function<void()>& lastFrame) {
     ScenarioOutcome outcome;
     ResetBattleProcess();
+    const TouchModeForRun touchMode(scenario.touch);
     engine::Random::InitState(scenario.seed);
     engine::Screen::SetSize(scenario.screen[0], scenario.screen[1]);
 
