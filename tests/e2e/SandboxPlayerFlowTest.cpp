@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "app/ScenarioRun.h"
+#include "app/WindowRun.h"
 #include "battle/BuildManager.h"
 #include "battle/GameControl.h"
+#include "battle/UnitCreep.h"
 #include "battle/UnitTower.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/host/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GoldenImage.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -62,6 +68,7 @@ class SandboxPlayerFlow : public ::testing::Test {
     json Play(double until, const std::function<void()>& look = nullptr) const {
         std::string text = R"({ "scene": "Sandbox", "touch": )";
         text += touch ? "true" : "false";
+        text += R"(, "screen": )" + json::array({screen[0], screen[1]}).dump();
         text += R"(, "maxSeconds": )" + std::to_string(until) + R"(, "actions": [ )";
         for (std::size_t i = 0; i < actions.size(); ++i) {
             text += (i == 0 ? "" : ", ") + actions[i];
@@ -166,6 +173,7 @@ class SandboxPlayerFlow : public ::testing::Test {
         }
     }
 
+    std::array<int, 2> screen{1280, 720};
     bool touch = false;    // the scenario's "touch"
     bool fingers = false;  // taps as touches of finger 0
     std::vector<std::string> actions;
@@ -315,6 +323,91 @@ TEST_F(SandboxPlayerFlow, InTouchModeTheFirstTouchPreviewsAndTheSecondBuilds) {
     Tap(1.0, button);
     report = Play(1.5);
     EXPECT_EQ(Money(report), "130") << "a mouse-mode battle builds on the first touch";
+}
+
+// The battle screen as the player sees it, at the reference landscape size
+// and on a tall phone: two towers built and a wave called by taps, the
+// creeps on the Field under fire with their health bars, then a build menu
+// opened on a free tile, or the panel of a tower. The goldens are the
+// pictures a quarter the size (small enough to keep, and still showing where
+// every panel and label sits); the full pictures go to battle-screen-out/
+// of the working folder to be looked at.
+class BattleScreenPicture : public SandboxPlayerFlow {
+  protected:
+    void SetUp() override {
+        SandboxPlayerFlow::SetUp();
+        std::string reason;
+        renderer_ = rendertest::SharedRenderer(reason);
+        if (renderer_ == nullptr) {
+            GTEST_SKIP() << "no GL context: " << reason;
+        }
+    }
+    void TearDown() override {
+        if (renderer_ != nullptr) {
+            renderer_->SetOverlayProvider(nullptr);
+        }
+        SandboxPlayerFlow::TearDown();
+    }
+
+    // The defence and the first wave, by taps at this screen size.
+    void Battle(int width, int height) {
+        screen = {width, height};
+        Tap(0.5, Tile(kTileA));
+        Tap(1.0, Find(1.0, [] { return BuildButton("GunJet1"); }));
+        Tap(1.5, Tile(kTileB));
+        Tap(2.0, Find(2.0, [] { return BuildButton("Cannon1"); }));
+        Tap(2.5, Find(2.5, [] { return game::UIHUD::instance->butSpawn.rootObj.get(); }));
+    }
+
+    // The screen at `until`, drawn as the scenario screenshot draws it;
+    // saved whole under `name`, compared shrunk with the golden of that name.
+    void ExpectPicture(double until, const std::string& name) {
+        engine::Image picture;
+        const json report = Play(until, [&] {
+            game::DrawFrameOfNoTime(*renderer_, screen[0], screen[1]);
+            picture = renderer_->ReadPixels();
+        });
+        ExpectAllTaken(report);
+        ASSERT_EQ(picture.width, screen[0]);
+        std::filesystem::create_directories("battle-screen-out");
+        EXPECT_TRUE(picture.SavePng("battle-screen-out/" + name + ".png").ok());
+        EXPECT_EQ(rendertest::CompareWithGolden(rendertest::Shrink(picture, 4), name), "");
+    }
+
+    void ExpectBothPanels(int width, int height, const std::string& name) {
+        Battle(width, height);
+        const std::vector<std::string> battle = actions;
+        // Creeps under fire on the Field.
+        constexpr double kAt = 11;
+        int damaged = 0;
+        Play(kAt, [&] {
+            for (game::UnitCreep* creep : engine::FindObjectsOfType<game::UnitCreep>()) {
+                damaged += creep->HP < creep->GetFullHP() ? 1 : 0;
+            }
+        });
+        EXPECT_GT(damaged, 0) << "no creep has been hit yet";
+
+        Tap(kAt, Tile(kTileC));
+        const json build = Play(kAt + 0.5);
+        EXPECT_TRUE(Lists(build["ui"]["panels"], "BuildButtons")) << build["ui"].dump();
+        ExpectPicture(kAt + 0.5, name + "-build");
+
+        actions = battle;
+        Tap(kAt, Tile(kTileA));
+        const json tower = Play(kAt + 0.5);
+        EXPECT_TRUE(Lists(tower["ui"]["panels"], "TowerView")) << tower["ui"].dump();
+        ExpectPicture(kAt + 0.5, name + "-tower");
+    }
+
+    engine::Renderer* renderer_ = nullptr;
+};
+
+TEST_F(BattleScreenPicture, Landscape) {
+    ExpectBothPanels(1280, 720, "battle-screen");
+}
+
+TEST_F(BattleScreenPicture, TallPhone) {
+    ExpectBothPanels(720, 1280, "battle-screen-tall");
 }
 
 }  // namespace
