@@ -65,7 +65,8 @@ std::string BattleReport::ToJson() const {
                                  {"levelName", ui.levelName},
                                  {"timer", ui.timer},
                                  {"resources", ui.resources},
-                                 {"panels", ui.panels}}
+                                 {"panels", ui.panels},
+                                 {"messages", ui.messages}}
                         .dump());
     }
     std::vector<std::string> lines;

@@ -1,5 +1,6 @@
 #include "app/InterfaceReport.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/host/Screen.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/UiSystem.h"
 #include "ui/UIHUD.h"
 #include "ui/UIMainControl.h"
+#include "ui/UIMessage.h"
 
 namespace game {
 
@@ -81,6 +83,32 @@ engine::GameObject* OpenRoot(engine::Component& panel) {
     return seen.width > 0 && seen.height > 0 ? root : nullptr;
 }
 
+// The stack's items on screen, in their order on the canvas: each new
+// message is moved to the top.
+std::vector<std::string> VisibleMessages() {
+    const UIMessage* stack = UIMessage::instance.get();
+    if (stack == nullptr) {
+        return {};
+    }
+    std::vector<std::pair<int, std::string>> shown;
+    for (const UIMsgItem& item : stack->msgList) {
+        const engine::GameObject* object = item.rootObj.get();
+        const engine::ui::CanvasGroup* group = item.canvasG.get();
+        if (object == nullptr || object->IsDestroyed() || !object->activeInHierarchy() ||
+            (group != nullptr && !(group->alpha > 0))) {
+            continue;
+        }
+        shown.emplace_back(object->transform()->GetSiblingIndex(), TextOf(item.label));
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> texts;
+    for (auto& entry : shown) {
+        texts.push_back(std::move(entry.second));
+    }
+    return texts;
+}
+
 }  // namespace
 
 ReportInterface ReadInterface() {
@@ -114,6 +142,7 @@ ReportInterface ReadInterface() {
             }
         }
     }
+    ui.messages = VisibleMessages();
     return ui;
 }
 

@@ -17,6 +17,8 @@ struct ReportInterface {
     std::string timer;
     std::vector<std::string> resources;  // each resource item's label, in order
     std::vector<std::string> panels;     // the names of the open panels' objects
+    // The texts of the message stack's items on screen, top first.
+    std::vector<std::string> messages;
 };
 
 // The panel classes the report looks for, in the order it lists them. They
@@ -34,6 +36,10 @@ inline const char* const kReportedPanelClasses[] = {"UIBuildButton", "UITowerVie
 // field, else a group on the root) has an alpha above 0, and its rectangle,
 // as laid out for the current screen, meets the screen: a panel parked out of
 // sight is closed.
+//
+// A message (an item of UIMessage's stack) is on screen while its object is
+// active in the hierarchy and its canvas group's alpha is above 0: from the
+// start of its fade-in to the end of its fade-out.
 ReportInterface ReadInterface();
 
 }  // namespace game

@@ -336,8 +336,8 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
     if (!doc.is_object()) {
         return {"", "a scenario must be an object"};
     }
-    if (std::string key = UnknownKey(
-            doc, {"scene", "seed", "frameTime", "maxSeconds", "stopWhen", "screen", "actions"});
+    if (std::string key = UnknownKey(doc, {"scene", "seed", "frameTime", "maxSeconds", "stopWhen",
+                                           "screen", "touch", "actions"});
         !key.empty()) {
         return {"", "unknown field \"" + key + "\""};
     }
@@ -395,6 +395,12 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
         if (!good) {
             return {"", "\"screen\" must be [width, height] in pixels, each 1 to 16384"};
         }
+    }
+    if (auto touch = doc.find("touch"); touch != doc.end()) {
+        if (!touch->is_boolean()) {
+            return {"", "\"touch\" must be true or false"};
+        }
+        scenario.touch = touch->get<bool>();
     }
     auto actions = doc.find("actions");
     if (actions == doc.end()) {

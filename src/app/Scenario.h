@@ -75,6 +75,9 @@ struct Scenario {
     double maxSeconds = 3600;
     bool stopAtGameOver = true;  // "stopWhen": "gameOver" (else "never")
     std::array<int, 2> screen{1280, 720};
+    // "touch": the battle interface runs in touch mode for this run, as with
+    // the program's touch option (first taps arm, second taps act).
+    bool touch = false;
     std::vector<ScenarioAction> actions;
 };
 

@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/PlayerDatabase.h"
 #include "platform/store/SettingsStore.h"
+#include "ui/UIMainControl.h"
 
 namespace game {
 
@@ -362,6 +363,22 @@ bool StoppedByContent(ScenarioOutcome& outcome) {
     return true;
 }
 
+// The program's touch mode, forced on for one run when its scenario asks for
+// it and back as it was afterwards. The interface reads it as the scene
+// wakes, so the loaded scene keeps the run's mode.
+class TouchModeForRun {
+  public:
+    explicit TouchModeForRun(bool touch) : saved_(UIMainControl::forceTouchMode) {
+        UIMainControl::forceTouchMode = saved_ || touch;
+    }
+    ~TouchModeForRun() { UIMainControl::forceTouchMode = saved_; }
+    TouchModeForRun(const TouchModeForRun&) = delete;
+    TouchModeForRun& operator=(const TouchModeForRun&) = delete;
+
+  private:
+    bool saved_;
+};
+
 }  // namespace
 
 void ResetBattleProcess() {
@@ -376,6 +393,7 @@ ScenarioOutcome PlayScenario(const Scenario& scenario, const std::function<void(
     // plays with the defaults and leaves the player's database alone.
     engine::SettingsStore::Reset();
     engine::PlayerDatabase::RunWithoutStorage();
+    const TouchModeForRun touchMode(scenario.touch);
     engine::Random::InitState(scenario.seed);
     engine::Screen::SetSize(scenario.screen[0], scenario.screen[1]);
 

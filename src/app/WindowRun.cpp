@@ -227,6 +227,14 @@ int RunScreenshot(const CommandLine& line) {
     return SavePicture(*renderer, line.screenshotPath, line.frames) ? 0 : 1;
 }
 
+void DrawFrameOfNoTime(engine::Renderer& renderer, int width, int height) {
+    renderer.SetOverlayProvider(
+        [](int w, int h) { return engine::ui::UiSystem::BuildDrawList(w, h); });
+    engine::Engine::SetRenderHook([&] { renderer.Render(width, height); });
+    engine::Engine::Step(0);
+    engine::Engine::SetRenderHook(nullptr);
+}
+
 int RunScenarioScreenshot(const CommandLine& line) {
     auto read = ReadScenarioFile(line.runPath);
     if (!read.ok()) {
@@ -258,13 +266,8 @@ int RunScenarioScreenshot(const CommandLine& line) {
     // The battle runs undrawn; one frame of no time is drawn at its end, so
     // the picture shows the clock the report gives, with the markers that
     // the last actions asked for already placed by the frame's updates.
-    ScenarioOutcome outcome = PlayScenario(scenario, [&] {
-        renderer->SetOverlayProvider(
-            [](int w, int h) { return engine::ui::UiSystem::BuildDrawList(w, h); });
-        engine::Engine::SetRenderHook([&] { renderer->Render(width, height); });
-        engine::Engine::Step(0);
-        engine::Engine::SetRenderHook(nullptr);
-    });
+    ScenarioOutcome outcome =
+        PlayScenario(scenario, [&] { DrawFrameOfNoTime(*renderer, width, height); });
     int code = outcome.exitCode;
     if (code != 0) {
         std::fprintf(stderr, "rampart: %s\n", engine::TextFile::OneLine(outcome.error).c_str());

@@ -5,8 +5,9 @@
 #include "app/CommandLine.h"
 
 namespace engine {
+class Renderer;
 class Window;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +26,12 @@ int RunScreenshot(const CommandLine& line);
 // window of the scenario's screen size (--window overrides it) and saves it
 // as PNG; writes the report to --report when given. Returns the exit code.
 int RunScenarioScreenshot(const CommandLine& line);
+
+// Draws the loaded scenes and the interface at width x height in a frame
+// that takes no game time: the battle stands as the last frame left it, with
+// what that frame's updates placed. The picture stays in the renderer
+// (ReadPixels).
+void DrawFrameOfNoTime(engine::Renderer& renderer, int width, int height);
 
 // A window that is never shown, for rendering offscreen: through SDL's
 // offscreen driver when there is no display. Null, with the reason printed,

@@ -185,10 +185,12 @@ TEST(BattleReport, WritesEveryFieldWithTwoDecimalTimes) {
     report.ui.wave = "Wave: 5/5";
     report.ui.resources = {"120", "5"};
     report.ui.panels = {"PauseMenu"};
+    report.ui.messages = {"Insufficient Resource", "Tower is at maximum level!"};
     const std::string withUi = report.ToJson();
     EXPECT_NE(withUi.find("\"reachedGoal\":2},\n  \"ui\": {\"life\":\"14\",\"wave\":\"Wave: "
                           "5/5\",\"levelName\":\"\",\"timer\":\"\",\"resources\":[\"120\",\"5\"],"
-                          "\"panels\":[\"PauseMenu\"]},\n  \"towers\""),
+                          "\"panels\":[\"PauseMenu\"],\"messages\":[\"Insufficient Resource\","
+                          "\"Tower is at maximum level!\"]},\n  \"towers\""),
               std::string::npos)
         << withUi;
 }

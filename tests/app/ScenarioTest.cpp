@@ -99,7 +99,7 @@ TEST(Scenario, ReadsScreenInput) {
 
 TEST(Scenario, ReadsTheRunSettings) {
     auto scenario = ParseScenario(R"({ "scene": "levels/x.json", "seed": 7, "frameTime": 0.02,
-        "maxSeconds": 90, "stopWhen": "never", "screen": [640, 360] })",
+        "maxSeconds": 90, "stopWhen": "never", "screen": [640, 360], "touch": true })",
                                   "b.json");
     ASSERT_TRUE(scenario.ok()) << scenario.error().ToString();
     EXPECT_EQ(scenario->seed, 7u);
@@ -108,6 +108,7 @@ TEST(Scenario, ReadsTheRunSettings) {
     EXPECT_FALSE(scenario->stopAtGameOver);
     EXPECT_EQ(scenario->screen[0], 640);
     EXPECT_EQ(scenario->screen[1], 360);
+    EXPECT_TRUE(scenario->touch);
     EXPECT_TRUE(scenario->actions.empty());
     // The frame bounds: 1/1000 s, and exactly the most frames a run may take.
     auto longest = ParseScenario(
@@ -115,6 +116,7 @@ TEST(Scenario, ReadsTheRunSettings) {
         "c.json");
     ASSERT_TRUE(longest.ok()) << longest.error().ToString();
     EXPECT_EQ(longest->seed, 18446744073709551615ull);
+    EXPECT_FALSE(longest->touch);
 }
 
 // Every mistake is one line naming the file, the action (where there is
@@ -138,6 +140,7 @@ TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
         {"{ \"scene\": \"S\", \"stopWhen\": \"later\" }", "", "\"stopWhen\""},
         {"{ \"scene\": \"S\", \"screen\": [1280] }", "", "\"screen\""},
         {"{ \"scene\": \"S\", \"screen\": [0, 720] }", "", "\"screen\""},
+        {"{ \"scene\": \"S\", \"touch\": 1 }", "", "\"touch\" must be true or false"},
         {"{ \"scene\": \"S\", \"maxSecond\": 5 }", "", "unknown field \"maxSecond\""},
         {"{ \"scene\": \"S\", \"actions\": {} }", "", "\"actions\""},
         {"{ \"scene\": \"S\", \"actions\": [ 5 ] }", "action 0", "object"},

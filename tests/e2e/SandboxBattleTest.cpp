@@ -132,7 +132,7 @@ TEST_F(SandboxBattle, TheSameScenarioGivesTheSameReport) {
 
     // Pinned: any change to how the sample battle plays shows here. When a
     // change is meant, put the new value below and say why in the commit.
-    constexpr std::uint64_t kSandboxWinReport = 0x489c67efa4622cd0ull;
+    constexpr std::uint64_t kSandboxWinReport = 0xca3a556ba940b0feull;
     EXPECT_EQ(Fnv1a(firstText), kSandboxWinReport)
         << "the report of sandbox-win.json changed: 0x" << std::hex << Fnv1a(firstText);
 }

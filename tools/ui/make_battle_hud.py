@@ -150,6 +150,11 @@ def hud():
     perk = round_button("ButPerk", "perk", (bx, -GAP))
     bx -= ROUND + GAP
     ff = round_button("ButFF", "speed", (bx, -GAP))
+    # The HUD hides this button's own image while fast-forward is on, and a
+    # hidden image catches no taps: a clear face over the whole button keeps
+    # it tappable, so the same button turns fast-forward off again.
+    ff["children"].insert(0, node("Hit", [stretch(), image("button", None, True,
+                                                           color=[0, 0, 0, 0])]))
     bar = node("TopBar", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, BAR_H)),
                           image("panel", "panel", True)])
     return node("HUD", [stretch(),

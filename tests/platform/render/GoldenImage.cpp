@@ -1,5 +1,6 @@
 #include "platform/render/GoldenImage.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,32 @@ Context& TheContext() {
 engine::Renderer* SharedRenderer(std::string& reason) {
     reason = TheContext().reason;
     return TheContext().renderer;
+}
+
+engine::Image Shrink(const engine::Image& picture, int factor) {
+    engine::Image small;
+    small.width = picture.width / factor;
+    small.height = picture.height / factor;
+    small.rgba.assign(static_cast<std::size_t>(small.width) * small.height * 4, 0);
+    const int area = factor * factor;
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const std::uint8_t* p = picture.Pixel(x * factor + dx, y * factor + dy);
+                    for (int c = 0; c < 4; ++c) {
+                        sum[c] += p[c];
+                    }
+                }
+            }
+            std::uint8_t* out = small.Pixel(x, y);
+            for (int c = 0; c < 4; ++c) {
+                out[c] = static_cast<std::uint8_t>((sum[c] + area / 2) / area);
+            }
+        }
+    }
+    return small;
 }
 
 std::string CompareWithGolden(const engine::Image& actual, const std::string& name) {

@@ -19,6 +19,11 @@ namespace rendertest {
 // The shared renderer, or nullptr (with the reason) when no GL context can be made.
 engine::Renderer* SharedRenderer(std::string& reason);
 
+// The picture made `factor` times smaller, each pixel the mean of a square of
+// factor x factor (a border short of a whole square is dropped): a large
+// screen kept as a small golden.
+engine::Image Shrink(const engine::Image& picture, int factor);
+
 // Empty when the picture matches the golden of that name; otherwise what differs.
 std::string CompareWithGolden(const engine::Image& actual, const std::string& name);
 
