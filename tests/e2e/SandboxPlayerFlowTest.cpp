@@ -106,8 +106,8 @@ class SandboxPlayerFlow : public ::testing::Test {
     Point Tile(const engine::Vector3& world) const {
         Point point;
         Play(0.1, [&] {
-            const engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-            point = Flip({screen.x, screen.y});
+            const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(world);
+            point = Flip({seen.x, seen.y});
         });
         return point;
     }
