@@ -11,23 +11,15 @@
 #include "platform/data/Assets.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "support/ShippedScenarioFixture.h"
 
 // The scripted select and pointer actions, played on the sample battle: what
 // the markers show afterwards is what a player's tap and pointer would show.
 
 namespace {
 
-class ScenarioMarkers : public ::testing::Test {
+class ScenarioMarkers : public ShippedScenarioFixture {
   protected:
-    void SetUp() override {
-        engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
-        engine::Debug::SetEcho(false);
-    }
-    void TearDown() override {
-        game::ResetBattleProcess();
-        engine::Debug::SetEcho(true);
-    }
-
     // Plays the actions (a JSON list) on the Sandbox for two seconds.
     game::ScenarioOutcome Play(const std::string& actions) {
         auto scenario = game::ParseScenario(

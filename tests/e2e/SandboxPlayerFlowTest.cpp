@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ShippedScenarioFixture.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIHUD.h"
 #include "ui/UIMainControl.h"
@@ -52,17 +53,8 @@ struct Point {
     std::string Json() const { return json::array({x, y}).dump(); }
 };
 
-class SandboxPlayerFlow : public ::testing::Test {
+class SandboxPlayerFlow : public ShippedScenarioFixture {
   protected:
-    void SetUp() override {
-        engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
-        engine::Debug::SetEcho(false);
-    }
-    void TearDown() override {
-        game::ResetBattleProcess();
-        engine::Debug::SetEcho(true);
-    }
-
     // The script so far, played up to `until`; `look` runs after its last
     // frame, with the battle standing as the report describes it.
     json Play(double until, const std::function<void()>& look = nullptr) const {

@@ -19,6 +19,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ShippedScenarioFixture.h"
 #include "ui/UIHUD.h"
 #include "ui/UIPanels.h"
 
@@ -28,17 +29,8 @@
 
 namespace {
 
-class SandboxScreenInput : public ::testing::Test {
+class SandboxScreenInput : public ShippedScenarioFixture {
   protected:
-    void SetUp() override {
-        engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
-        engine::Debug::SetEcho(false);
-    }
-    void TearDown() override {
-        game::ResetBattleProcess();
-        engine::Debug::SetEcho(true);
-    }
-
     // Plays the scenario text; the report as JSON.
     static nlohmann::json Play(const std::string& text,
                                const std::function<void()>& lastFrame = nullptr) {
