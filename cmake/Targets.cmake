@@ -2,7 +2,7 @@
 
 add_library(rampart_options INTERFACE)
 target_compile_options(rampart_options INTERFACE -Wall -Wextra -Wpedantic)
-# Clang builds (the clang and fuzz presets) also check shadowing and virtual
+# Clang builds (the clang and asan presets) also check shadowing and virtual
 # functions. Clang's -Wshadow lets a constructor parameter share its member's
 # name, as in Vector3(float x, ...) : x(x); GCC's would flag every one of those.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the fuzz preset and runs each fuzz target for the given seconds
-# (60 by default) under AddressSanitizer and UBSan.
+# Builds the fuzz targets (in the asan preset's build, which compiles for
+# libFuzzer's coverage) and runs each for the given seconds (60 by default)
+# under AddressSanitizer and UBSan.
 # Usage: scripts/fuzz.sh [seconds]
 #
 # Seeds come from the files the readers read for real (assets/,
@@ -14,9 +15,10 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${FUZZ_BUILD_JOBS:-$(nproc)}"
 
-cmake --preset fuzz
+cmake --preset asan
 cmake --build --preset fuzz -j "$jobs"
 
+bin=build/asan/fuzz
 out=build/fuzz
 root="$(pwd)"
 
@@ -50,7 +52,7 @@ for target in scenario scene data gltf; do
   echo "fuzz: $target for ${seconds} s"
   # Inputs up to 64 KiB: the readers' limits (nesting, list lengths) are
   # reached well below that (longer seeds are cut to it).
-  if ! "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+  if ! "$bin/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
       -dict=fuzz/json.dict \
       -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$out/crashes/$target/" \
