@@ -204,6 +204,8 @@ void AudioManager::ResetProcessState() {
     instance = nullptr;
     musicVolume = kDefaultVolume;
     sfxVolume = kDefaultVolume;
+    // The effect volume lives in the listener until a manager sets it.
+    engine::AudioListener::Reset();
 }
 
 }  // namespace game

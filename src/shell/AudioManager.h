@@ -95,7 +95,8 @@ class AudioManager : public engine::Behaviour {
         }};
     }
 
-    // No manager, the default volumes: a fresh process, for test fixtures.
+    // No manager, the default volumes, the listener at full volume: a fresh
+    // process, for test fixtures.
     static void ResetProcessState();
 
   private:

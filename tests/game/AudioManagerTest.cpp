@@ -60,6 +60,7 @@ class AudioManagerTest : public enginetest::EngineFixture {
         engine::Engine::Reset();
         game::ResetBattleProcessState();
         AudioManager::ResetProcessState();
+        engine::SoundBank::Reset();
     }
 
     static engine::AudioClip* Clip(const char* path) {
@@ -391,6 +392,7 @@ class SoundToggleTest : public StoreTest {
         engine::ui::UiSystem::Reset();
         game::ResetBattleProcessState();
         AudioManager::ResetProcessState();
+        engine::SoundBank::Reset();
     }
 
     // The start screen's button, made as its scene loads.

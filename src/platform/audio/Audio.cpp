@@ -144,11 +144,13 @@ float OggVorbisLength(const std::string& file) {
 }  // namespace
 
 AudioClip* AudioClip::Load(std::string_view path) {
+    // By file, not asset path: a clip read from one asset folder is not the
+    // clip of the same path in another.
+    std::string file = Assets::Root() + "/" + std::string(path);
     auto& clips = Clips();
-    if (auto it = clips.find(path); it != clips.end()) {
+    if (auto it = clips.find(file); it != clips.end()) {
         return it->second.get();  // nullptr for a file that failed before
     }
-    std::string file = Assets::Root() + "/" + std::string(path);
     std::unique_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::string(path);
     clip->file_ = file;
@@ -167,7 +169,7 @@ AudioClip* AudioClip::Load(std::string_view path) {
         clip.reset();
     }
     AudioClip* result = clip.get();
-    clips.emplace(std::string(path), std::move(clip));
+    clips.emplace(std::move(file), std::move(clip));
     return result;
 }
 

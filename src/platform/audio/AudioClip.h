@@ -9,7 +9,7 @@ typedef struct _Mix_Music Mix_Music;
 namespace engine {
 
 // A sound loaded from a WAV or Ogg Vorbis file under the asset folder
-// ("sounds/shot.wav"), once per process. Its length is read from the file's
+// ("sounds/shot.wav"), once per process and file. Its length is read from the file's
 // header, so it is known with or without a device.
 //
 // Short clips are decoded into memory when first played; a clip longer than

@@ -24,6 +24,7 @@ namespace {
 struct BankState {
     std::string file = SoundBank::kDefaultFile;
     std::optional<std::vector<SoundBank::Item>> items;  // empty until loaded
+    std::string loadedFrom;                             // the file on disk the items came from
     std::set<std::string, std::less<>> warnedNames;
     std::map<std::string, int, std::less<>> plays;
 };
@@ -84,7 +85,10 @@ std::vector<SoundBank::Item> ReadBank() {
 }  // namespace
 
 const std::vector<SoundBank::Item>& SoundBank::Items() {
-    if (!S().items) {
+    // Another asset folder has a bank of its own.
+    if (!S().items || S().loadedFrom != FileOnDisk()) {
+        S().loadedFrom = FileOnDisk();
+        S().warnedNames.clear();
         S().items = ReadBank();
     }
     return *S().items;

@@ -2,8 +2,9 @@
 
 // The named sound items of the game ("Victory", "Sell", ...): a small bank
 // that maps each name to a clip and its volume, read from a data file under
-// the asset folder (sounds/bank.json) on first use. Code names the sound it
-// means; content decides what it sounds like.
+// the asset folder (sounds/bank.json) on first use, and again when the asset
+// folder changes. Code names the sound it means; content decides what it
+// sounds like.
 //
 //   { "items": [ { "name": "Sell", "clip": "sounds/sell.wav", "volume": 0.8 } ] }
 //

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/Random.h"
 #include "platform/data/Assets.h"
 #include "platform/host/Screen.h"
@@ -72,11 +69,6 @@ void Engine::Reset() {
     Random::Reset();
     Screen::Reset();
     ContentFaults::Reset();
-    // Clips are cached by asset path, so they go with the asset folder; the
-    // world, whose sources point at them, is gone by now.
-    AudioClip::Reset();
-    AudioListener::Reset();
-    SoundBank::Reset();
 }
 
 }  // namespace engine
