@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages needed only to remake assets, not to build or
 # test the game: Blender (models, tools/models/), python3-numpy (its glTF
-# exporter needs it), sox (tools/make_sounds.sh), fluidsynth and the General
-# MIDI soundfont (music).
+# exporter needs it), and for the sounds (tools/audio/make_all.sh) sox with
+# its WAV and Ogg formats, fluidsynth with the General MIDI sound font (the
+# music and stingers) and vorbis-tools (oggenc, the music's encoder).
 # Safe to run again: apt-get skips what is already installed.
 set -eu
 
-PACKAGES="blender python3-numpy sox fluidsynth fluid-soundfont-gm"
+PACKAGES="blender python3-numpy sox libsox-fmt-base fluidsynth fluid-soundfont-gm vorbis-tools"
 
 missing=""
 for p in $PACKAGES; do

@@ -5,7 +5,8 @@
 // templates, unknown classes and fields, files that do not parse), then
 // applies the rules of ContentRules.cpp to the loaded objects, and last wakes
 // each scene for one frame to see whether every walkable platform has a route
-// across it. Sections: the log; finding the files; the databases; loading and
+// across it. The sound bank, when the folder has one, is read as the game
+// reads it. Sections: the log; finding the files; the databases; loading and
 // checking; routes; the entry points.
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "battle/TowerDB.h"
 #include "battle/UnitTower.h"
 #include "combat/DamageTable.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/core/Debug.h"
 #include "platform/data/Assets.h"
 #include "platform/data/JsonFile.h"
@@ -43,8 +45,14 @@ namespace fs = std::filesystem;
 // that referred to it nor the object: the referring warning that follows it
 // does, and a template file that does not parse is read, and reported, on its
 // own. So the error adds nothing.
+// Likewise a sound file that does not exist: the rules name the file and
+// object whose field names it.
 bool RepeatsAnotherLine(const std::string& text) {
-    return text.rfind("Asset '", 0) == 0 && text.find("' could not be loaded") != std::string::npos;
+    const bool templateLine =
+        text.rfind("Asset '", 0) == 0 && text.find("' could not be loaded") != std::string::npos;
+    const bool soundLine =
+        text.rfind("Sound \"", 0) == 0 && text.find("\" cannot be read: ") != std::string::npos;
+    return templateLine || soundLine;
 }
 
 // Every line of the level or above that the capture saw becomes a problem.
@@ -268,6 +276,11 @@ ContentCheckResult CheckContent() {
             if (CheckSceneObjects(file, tables, problems)) {
                 loadedScenes.push_back(file);
             }
+        }
+        // Its missing file and each missing sound are warnings of the load.
+        std::error_code error;
+        if (fs::exists(engine::Assets::Root() + "/" + engine::SoundBank::File(), error)) {
+            engine::SoundBank::Items();
         }
         TakeLog(log, engine::LogLevel::Warning, problems);
     }

@@ -1,6 +1,7 @@
 #include "app/ContentRules.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "battle/CreepDB.h"
 #include "battle/PathTD.h"
@@ -11,9 +12,11 @@
 #include "battle/UnitCreep.h"
 #include "battle/UnitTower.h"
 #include "combat/DamageTable.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
 #include "platform/data/Assets.h"
 #include "platform/scene/GameObject.h"
+#include "shell/AudioManager.h"
 
 namespace game {
 
@@ -273,6 +276,25 @@ void CheckCreepDB(const CreepDB& db, const Place& place) {
     }
 }
 
+// A sound named by asset path must be a file of the asset folder; an empty
+// path names no sound.
+void CheckSoundPath(const std::string& path, const std::string& field, const Place& place) {
+    std::error_code error;
+    if (!path.empty() &&
+        !std::filesystem::is_regular_file(engine::Assets::Root() + "/" + path, error)) {
+        place.Report(field, "sound " + Quoted(path) + " does not exist");
+    }
+}
+
+void CheckAudioManager(const AudioManager& manager, const Place& place) {
+    for (const auto& [name, path] : AudioManager::ClipFieldsOf(manager)) {
+        CheckSoundPath(*path, std::string(".") + name, place);
+    }
+    for (std::size_t i = 0; i < manager.musicList.size(); ++i) {
+        CheckSoundPath(manager.musicList[i], Item("musicList", i), place);
+    }
+}
+
 void CheckComponent(const engine::Component& component, const Place& place) {
     if (const auto* unit = dynamic_cast<const Unit*>(&component)) {
         CheckUnit(*unit, place);
@@ -293,6 +315,10 @@ void CheckComponent(const engine::Component& component, const Place& place) {
         CheckTowerDB(*db, place);
     } else if (const auto* creeps = dynamic_cast<const CreepDB*>(&component)) {
         CheckCreepDB(*creeps, place);
+    } else if (const auto* source = dynamic_cast<const engine::AudioSource*>(&component)) {
+        CheckSoundPath(source->clipPath(), ".clip", place);
+    } else if (const auto* audio = dynamic_cast<const AudioManager*>(&component)) {
+        CheckAudioManager(*audio, place);
     }
 }
 

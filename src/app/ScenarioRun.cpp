@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/PlayerDatabase.h"
 #include "platform/store/SettingsStore.h"
+#include "shell/AudioManager.h"
 #include "ui/UIMainControl.h"
 
 namespace game {
@@ -384,6 +385,8 @@ class TouchModeForRun {
 void ResetBattleProcess() {
     engine::Engine::Reset();
     ResetBattleProcessState();
+    // The sound outlives scenes too; its handle must not find a new object.
+    AudioManager::ResetProcessState();
 }
 
 ScenarioOutcome PlayScenario(const Scenario& scenario, const std::function<void()>& lastFrame) {

@@ -43,7 +43,7 @@ int RunScenario(const std::string& scenarioPath, const std::string& reportPath, 
 int WriteReportFile(const std::string& text, const std::string& reportPath, std::ostream& err);
 
 // Back to a fresh process for a battle: the engine, then the battle code's
-// process-wide state (ResetBattleProcessState).
+// process-wide state (ResetBattleProcessState) and the battle sound's.
 void ResetBattleProcess();
 
 }  // namespace game

@@ -106,6 +106,13 @@ TEST(ContentCheck, ReportsEveryFaultWithFileAndObjectPath) {
          "names no path, and the spawn manager has no defaultPath"},
         {"scenes/Battle.json", "SpawnManager(SpawnManager).waveList[0].subWaveList[1].unit",
          "has no creep template"},
+        // Sounds named by components and by the sound bank.
+        {"scenes/Battle.json", "Sound(AudioManager).lostLifeSound",
+         "sound 'sounds/none.wav' does not exist"},
+        {"scenes/Battle.json", "Sound(AudioManager).musicList[1]",
+         "sound 'sounds/music/none.ogg' does not exist"},
+        {"scenes/Battle.json", "Horn(AudioSource).clip", "sound 'sounds/horn.wav' does not exist"},
+        {"sounds/bank.json", "items[0] 'Victory'", "sound 'sounds/fanfare.wav' does not exist"},
         // Content that throws while the scene wakes.
         {"scenes/Battle.json", "Armoury/Rack (JammedOnAwake)",
          "exception in Awake: the rack is jammed"},

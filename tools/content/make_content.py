@@ -721,6 +721,39 @@ def glow(name, comment, color, rate, speed, size, life, angle, radius, gravity=0
     return name, comment, {"name": name, "rotation": [-90, 0, 0], "components": [system]}
 
 
+# Sounds that play where an effect or a shot appears: clip, volume, and the
+# most voices of the clip at once (a fast gun's shots would drown the rest).
+# They ring out when the pool parks their object. Made by tools/audio/.
+SOUNDS = {
+    "Bullet": ("sounds/shot_gunjet.wav", 0.35, 3),
+    "FrostPulse": ("sounds/shot_slow.wav", 0.45, 2),
+    "Shell": ("sounds/shot_cannon.wav", 0.5, 3),
+    "LaserBolt": ("sounds/shot_laser.wav", 0.45, 3),
+    "Missile": ("sounds/shot_bomb.wav", 0.5, 3),
+    "SunrayFlare": ("sounds/shot_sunray.wav", 0.5, 2),
+    "BeamRay": ("sounds/shot_beam.wav", 0.5, 2),
+    "RaiderBolt": ("sounds/shot_raider.wav", 0.4, 3),
+    "HitSpark": ("sounds/hit_spark.wav", 0.3, 3),
+    "ShellBlast": ("sounds/explosion_small.wav", 0.55, 3),
+    "BombBlast": ("sounds/explosion.wav", 0.6, 3),
+    "LaserHit": ("sounds/hit_laser.wav", 0.4, 2),
+    "BeamHit": ("sounds/hit_laser.wav", 0.4, 2),
+    "FrostBurst": ("sounds/hit_frost.wav", 0.4, 2),
+    "CreepDestroyed": ("sounds/creep_destroyed.wav", 0.5, 3),
+}
+
+
+def with_sound(entry):
+    """An effect or shoot object entry (name, comment, data) with its sound."""
+    name, comment, data = entry
+    if name in SOUNDS:
+        clip, volume, voices = SOUNDS[name]
+        data.setdefault("components", []).append(
+            {"class": "AudioSource", "clip": clip, "volume": volume, "playOnAwake": True,
+             "playToEnd": True, "maxVoices": voices})
+    return entry
+
+
 def effects():
     out = [
         burst("HitSpark", "Sparks where a bullet lands.", [1, 0.85, 0.4, 1], 8, 3, 0.12, 0.25),
@@ -1012,9 +1045,9 @@ def main(argv):
 
     for name, comment in PROPS:
         write(root, "Props/%s.json" % name, comment, prop(name), written)
-    for name, comment, data in shoot_objects():
+    for name, comment, data in map(with_sound, shoot_objects()):
         write(root, "ShootObjects/%s.json" % name, comment, data, written)
-    for name, comment, data in effects():
+    for name, comment, data in map(with_sound, effects()):
         write(root, "Effects/%s.json" % name, comment, data, written)
     fill_doc(os.path.join(root, "..", "docs", "content.md"))
     print("wrote %d files under %s%s" % (len(written), root, " (models)" if args.models else ""))

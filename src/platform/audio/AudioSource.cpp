@@ -13,6 +13,28 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(AudioSource)
 
+namespace {
+
+// Who plays on the mixer's one stream: each start of a streamed clip takes a
+// new turn, so a source whose turn has passed knows the stream is not its own.
+std::uint64_t gStreamTurn = 0;
+
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// How many mixer channels play the samples now.
+int VoicesOf(Mix_Chunk* chunk) {
+    int voices = 0;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) {
+        voices += Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk ? 1 : 0;
+    }
+    return voices;
+}
+
+}  // namespace
+
 void AudioSource::Fields(FieldVisitor& visitor) {
     Behaviour::Fields(visitor);
     std::string before = clipPath_;
@@ -22,6 +44,8 @@ void AudioSource::Fields(FieldVisitor& visitor) {
     visitor.Field("playOnAwake", playOnAwake);
     visitor.Field("mute", mute);
     visitor.Field("ignoreListenerVolume", ignoreListenerVolume);
+    visitor.Field("playToEnd", playToEnd);
+    visitor.Field("maxVoices", maxVoices);
     // A clip named by content is looked up when the name arrives.
     if (clipPath_ != before || (clip_ == nullptr && !clipPath_.empty())) {
         clip_ = clipPath_.empty() ? nullptr : AudioClip::Load(clipPath_);
@@ -40,6 +64,13 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
+    if (playToEnd && Time::frameCount() != startedInFrame_) {
+        // Let the mixer finish the sound; this source is done with it.
+        channel_ = -1;
+        stream_ = 0;
+        playing_ = false;
+        return;
+    }
     Stop();
 }
 
@@ -51,6 +82,10 @@ float AudioSource::effectiveVolume() const {
     return ignoreListenerVolume ? v : v * AudioListener::volume();
 }
 
+bool AudioSource::OwnsStream() const {
+    return stream_ != 0 && stream_ == gStreamTurn;
+}
+
 void AudioSource::Play() {
     Stop();
     if (clip_ == nullptr) {
@@ -58,23 +93,39 @@ void AudioSource::Play() {
     }
     playing_ = true;
     startedAt_ = Time::unscaledTimeAsDouble();
+    startedInFrame_ = Time::frameCount();
     if (!AudioDevice::isOpen()) {
         return;
     }
-    if (Mix_Chunk* chunk = clip_->chunk()) {
+    if (clip_->streamed()) {
+        if (Mix_Music* music = clip_->music()) {
+            // 1 play, or endless: the mixer counts plays, not repeats.
+            if (Mix_PlayMusic(music, loop ? -1 : 1) == 0) {
+                stream_ = ++gStreamTurn;
+                Mix_VolumeMusic(MixerVolume(effectiveVolume()));
+            }
+        }
+    } else if (Mix_Chunk* chunk = clip_->chunk()) {
+        if (maxVoices > 0 && VoicesOf(chunk) >= maxVoices) {
+            return;
+        }
         channel_ = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel_ >= 0) {
-            Mix_Volume(channel_, static_cast<int>(std::lround(effectiveVolume() * MIX_MAX_VOLUME)));
+            Mix_Volume(channel_, MixerVolume(effectiveVolume()));
         }
     }
 }
 
 void AudioSource::Stop() {
-    if (channel_ >= 0 && AudioDevice::isOpen() && clip_ != nullptr &&
-        Mix_GetChunk(channel_) == clip_->chunk()) {
-        Mix_HaltChannel(channel_);
+    if (AudioDevice::isOpen() && clip_ != nullptr) {
+        if (OwnsStream()) {
+            Mix_HaltMusic();
+        } else if (channel_ >= 0 && Mix_GetChunk(channel_) == clip_->chunk()) {
+            Mix_HaltChannel(channel_);
+        }
     }
     channel_ = -1;
+    stream_ = 0;
     playing_ = false;
 }
 
@@ -82,16 +133,26 @@ bool AudioSource::isPlaying() const {
     if (!playing_ || clip_ == nullptr) {
         return false;
     }
-    if (channel_ >= 0 && AudioDevice::isOpen()) {
-        return Mix_Playing(channel_) != 0 && Mix_GetChunk(channel_) == clip_->chunk();
+    if (AudioDevice::isOpen()) {
+        if (stream_ != 0) {
+            return OwnsStream() && Mix_PlayingMusic() != 0;
+        }
+        if (channel_ >= 0) {
+            return Mix_Playing(channel_) != 0 && Mix_GetChunk(channel_) == clip_->chunk();
+        }
     }
     return loop || Time::unscaledTimeAsDouble() - startedAt_ < clip_->length();
 }
 
 void AudioSource::Update() {
     // Volume, mute and the listener may change while a sound plays.
-    if (channel_ >= 0 && AudioDevice::isOpen() && isPlaying()) {
-        Mix_Volume(channel_, static_cast<int>(std::lround(effectiveVolume() * MIX_MAX_VOLUME)));
+    if (!AudioDevice::isOpen() || !isPlaying()) {
+        return;
+    }
+    if (OwnsStream()) {
+        Mix_VolumeMusic(MixerVolume(effectiveVolume()));
+    } else if (channel_ >= 0) {
+        Mix_Volume(channel_, MixerVolume(effectiveVolume()));
     }
 }
 
@@ -102,8 +163,7 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale) {
     if (Mix_Chunk* chunk = clip->chunk()) {
         int channel = Mix_PlayChannel(-1, chunk, 0);
         if (channel >= 0) {
-            float v = std::clamp(effectiveVolume() * volumeScale, 0.0f, 1.0f);
-            Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+            Mix_Volume(channel, MixerVolume(effectiveVolume() * volumeScale));
         }
     }
 }
