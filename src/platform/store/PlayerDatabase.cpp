@@ -415,6 +415,30 @@ void PlayerDatabase::RunWithoutStorage() {
     S().openFailure = Error{"storage is off for this run", ""};
 }
 
+Result<void> PlayerDatabase::OpenInMemory() {
+    Close();
+    const std::string path = ":memory:";
+    sqlite3* db = nullptr;
+    std::optional<OpenFailure> failure;
+    if (const int code = sqlite3_open(path.c_str(), &db); code != SQLITE_OK) {
+        failure = OpenFailure{
+            Error{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), path}, false};
+    } else {
+        const std::string setUp =
+            std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+        failure = Exec(db, setUp.c_str(), path);
+    }
+    if (failure) {
+        CloseConnection(db);
+        S().openFailure = failure->error;
+        WarnRunningWithoutStorage(failure->error);
+        return Result<void>(failure->error);
+    }
+    S().db = db;
+    S().path = path;
+    return Result<void>::Success();
+}
+
 Result<void> PlayerDatabase::Open(const std::string& folder) {
     Close();
     S().chosenFolder = folder;
