@@ -196,7 +196,11 @@ def panel_button(name, color, icon, amount, caption, size):
     ], children + highlights())
 
 
-PANEL_H = 418
+PANEL_H = 432
+# The stats run to six lines (damage, damage per second and cooldown, a gap,
+# then the critical and stun chances the permanent upgrades give), so the
+# description labels set their lines a little closer than the font's own.
+DESP_LINE_SPACING = 0.9
 # The panel keeps clear of the head-up display's two rows of items and level
 # name at the top, and of the build-button row at the bottom.
 TOP_CLEAR = MARGIN + 2 * (S["hud_item"][1] + GAP) + F["title"] + 2 * GAP
@@ -207,7 +211,7 @@ def direction_control():
     path = "TowerView/TowerPanel/DirectionControl/Slider"
     inner = PANEL_W - 2 * MARGIN
     return obj("DirectionControl", [
-        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -184), size=(inner, 48)),
+        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(inner, 48)),
     ], [
         obj("Label", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 20)),
                       text("Direction", "small", "text_dim", "MiddleLeft")]),
@@ -240,10 +244,12 @@ def tower_panel():
                      text("", "title", "text", "MiddleLeft")]),
         obj("Level", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(inner, 32)),
                       text("", "body", "gold", "MiddleRight")]),
-        obj("Desp1", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -52), size=(inner, 80)),
-                      text("", "small", "text", "UpperLeft")]),
-        obj("Desp2", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -136), size=(inner, 44)),
-                      text("", "small", "text_dim", "UpperLeft")]),
+        obj("Desp1", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -52), size=(inner, 104)),
+                      dict(text("", "small", "text", "UpperLeft"),
+                           lineSpacing=DESP_LINE_SPACING)]),
+        obj("Desp2", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -158), size=(inner, 40)),
+                      dict(text("", "small", "text_dim", "UpperLeft"),
+                           lineSpacing=DESP_LINE_SPACING)]),
         direction_control(),
         obj("Buttons", [
             rect((0.5, 0), pivot=(0.5, 0), pos=(0, 56), size=(inner, 2 * BUTTON_H + GAP)),
