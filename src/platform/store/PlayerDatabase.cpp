@@ -339,6 +339,21 @@ void WarnRunningWithoutStorage(const Error& error) {
                       "; the game runs without saving");
 }
 
+// Keeps the connection as the open database or, after a failure, the
+// failure: the game then runs without storage, and says so once.
+Result<void> Settle(sqlite3* db, const std::string& path,
+                    const std::optional<OpenFailure>& failure) {
+    if (failure) {
+        CloseConnection(db);
+        S().openFailure = failure->error;
+        WarnRunningWithoutStorage(failure->error);
+        return Result<void>(failure->error);
+    }
+    S().db = db;
+    S().path = path;
+    return Result<void>::Success();
+}
+
 Result<void> OpenFolder(const std::string& folder) {
     PlayerDatabase::Close();
     ++S().generation;
@@ -362,14 +377,7 @@ Result<void> OpenFolder(const std::string& folder) {
             failure->error.message += "; " + moved.error().ToString();
         }
     }
-    if (failure) {
-        S().openFailure = failure->error;
-        WarnRunningWithoutStorage(failure->error);
-        return Result<void>(failure->error);
-    }
-    S().db = db;
-    S().path = path;
-    return Result<void>::Success();
+    return Settle(db, path, failure);
 }
 
 Result<sqlite3*> Connection() {
@@ -428,15 +436,7 @@ Result<void> PlayerDatabase::OpenInMemory() {
             std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
         failure = Exec(db, setUp.c_str(), path);
     }
-    if (failure) {
-        CloseConnection(db);
-        S().openFailure = failure->error;
-        WarnRunningWithoutStorage(failure->error);
-        return Result<void>(failure->error);
-    }
-    S().db = db;
-    S().path = path;
-    return Result<void>::Success();
+    return Settle(db, path, failure);
 }
 
 Result<void> PlayerDatabase::Open(const std::string& folder) {
