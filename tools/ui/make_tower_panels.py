@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import theme  # noqa: E402
+from layout import image, obj, rect, stretch, text  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "ui", "TowerPanels.json")
@@ -33,37 +34,9 @@ ICON = S["icon"]
 TOUCH_KNOB = theme.TOUCH_MIN  # the slider knob and the round first-person button
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"class": "RectTransform", "anchorMin": list(anchor_min),
-            "anchorMax": list(anchor_max if anchor_max is not None else anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
-
-
-def image(color, sprite=None, raycast=True):
-    comp = {"class": "Image", "color": list(color)}
-    if sprite is not None:
-        path, border = theme.SPRITES[sprite]
-        comp["sprite"] = path
-        if border is not None:
-            comp["type"] = "Sliced"
-            comp["border"] = list(border)
-    if not raycast:
-        comp["raycastTarget"] = False
-    return comp
-
-
 def icon_image(name):
     return {"class": "Image", "color": list(P["text"]), "sprite": theme.ICON_PATH % name,
             "raycastTarget": False}
-
-
-def text(value, size, color="text", align="MiddleCenter"):
-    return {"class": "Text", "text": value, "fontSize": F[size], "alignment": align,
-            "color": list(P[color]), "raycastTarget": False}
 
 
 def outline():
@@ -74,13 +47,6 @@ def outline():
 
 def text_obj(name, rect_component, text_component):
     return obj(name, [rect_component, text_component, outline()])
-
-
-def obj(name, components, children=None, active=True):
-    node = {"name": name, "components": components, "children": children or []}
-    if not active:
-        node["active"] = False
-    return node
 
 
 def highlights():
@@ -227,7 +193,6 @@ def direction_control():
                            image(P["text"], "slider_knob", raycast=False)]),
         ]),
     ])
-
 
 
 def tower_panel():

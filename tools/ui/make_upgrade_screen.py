@@ -23,6 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import theme  # noqa: E402
+from layout import image, obj, rect, stretch, text  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "ui", "UpgradeScreen.json")
@@ -45,52 +46,14 @@ KINDS = ["GunJet", "Slow", "Cannon", "Laser", "Bomb", "Sunray", "Beam"]
 ATOM = "Atom"
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"class": "RectTransform", "anchorMin": list(anchor_min),
-            "anchorMax": list(anchor_max if anchor_max is not None else anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
-
-
 def band(top, bottom, left=0, right=0):
     """Stretches over the parent, kept `top`, `bottom`, `left` and `right` units from its edges."""
     return rect((0, 0), (1, 1), (0.5, 0.5), ((left - right) / 2, (bottom - top) / 2),
                 (-(left + right), -(top + bottom)))
 
 
-def image(color, sprite=None, raycast=True):
-    comp = {"class": "Image", "color": list(color)}
-    if sprite is not None:
-        path, border = theme.SPRITES[sprite]
-        comp["sprite"] = path
-        if border is not None:
-            comp["type"] = "Sliced"
-            comp["border"] = list(border)
-    if not raycast:
-        comp["raycastTarget"] = False
-    return comp
-
-
 def icon(path):
     return {"class": "Image", "color": list(P["text"]), "sprite": path, "raycastTarget": False}
-
-
-def text(value, size, color="text", align="MiddleCenter", wrap=True):
-    comp = {"class": "Text", "text": value, "fontSize": F[size], "alignment": align,
-            "color": list(P[color]), "raycastTarget": False}
-    if not wrap:
-        comp["horizontalOverflow"] = "Overflow"
-    return comp
-
-
-def obj(name, components, children=None, active=True):
-    node = {"name": name, "components": components, "children": children or []}
-    if not active:
-        node["active"] = False
-    return node
 
 
 def button(path, color, sprite="button"):
