@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "shell/UIUpgradeScreen.h"
 #include "shell/UnlockShopBtn.h"
 #include "shell/UpgradeItems.h"
+#include "support/CampaignFile.h"
 
 // The player profile and the upgrade store on the shipped content: the item
 // catalogue, the scene "Upgrade" and its template, loaded as the game loads
@@ -80,17 +80,7 @@ class Profile : public ::testing::Test {
             ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
             folder_ = pattern;
         }
-        const std::filesystem::path file = folder_ / "levels.json";
-        std::ofstream out(file);
-        out << "{ \"levels\": [";
-        for (int i = 1; i <= 40; ++i) {
-            out << (i > 1 ? "," : "") << "{ \"name\": \"Level " << i
-                << "\", \"group\": \"Campaign Level\", \"locked\": "
-                << (i <= lastUnlocked ? "false" : "true") << " }";
-        }
-        out << "] }";
-        out.close();
-        ASSERT_TRUE(engine::LevelStore::Init(file.string()).ok());
+        ASSERT_TRUE(testsupport::UseCampaign(folder_ / "levels.json", lastUnlocked));
     }
 
     static std::string TextOf(const engine::Ref<engine::ui::Text>& text) {
