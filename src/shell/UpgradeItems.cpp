@@ -184,9 +184,9 @@ std::string UpgradeStatName(std::string_view key) {
             case UpgradeStat::Stun:
                 return "Stun";
             case UpgradeStat::SlowDamage:
-                return "Slow strength";
+                return "Strength";
             case UpgradeStat::SlowTime:
-                return "Slow time";
+                return "Duration";
         }
     }
     if (const AtomUpgradeKey* atom = FindAtomUpgrade(key)) {

@@ -45,7 +45,7 @@ std::string_view UpgradeTabName(int tab);
 // The tab of a profile key, or -1.
 int UpgradeTabOf(std::string_view key);
 
-// What a key upgrades, in a word or two ("Range", "Critical", "Slow time").
+// What a key upgrades, in a word or two ("Range", "Critical", the slowing tower's "Duration").
 std::string UpgradeStatName(std::string_view key);
 // The effect of a level in short, as a cell shows it: "+7%" (range, damage),
 // "-7%" (cooldown), "0.93 s" (the GunJet's cooldown), "3%" (chances),

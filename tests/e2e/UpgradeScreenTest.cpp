@@ -92,10 +92,19 @@ class UpgradeScreenInput : public ShippedScenarioFixture {
     void Tap(const std::function<engine::GameObject*()>& object) {
         engine::Vector2 at;
         Play(0, [&] { at = Centre(object()); });
-        const float y = static_cast<float>(engine::Screen::height()) - at.y;
-        taps_.push_back(R"({ "t": )" +
-                        std::to_string(0.2 + 0.1 * static_cast<double>(taps_.size())) +
-                        R"(, "do": "tap", "screen": )" + json::array({at.x, y}).dump() + " }");
+        const std::string point =
+            json::array({at.x, static_cast<float>(engine::Screen::height()) - at.y}).dump();
+        const double t = 0.2 + 0.1 * static_cast<double>(taps_.size());
+        if (!fingers_) {
+            taps_.push_back(R"({ "t": )" + std::to_string(t) + R"(, "do": "tap", "screen": )" +
+                            point + " }");
+            return;
+        }
+        // Finger 0 down, and up again a little later at the same place.
+        taps_.push_back(R"({ "t": )" + std::to_string(t) +
+                        R"(, "do": "pointer", "phase": "down", "id": 0, "screen": )" + point +
+                        " }, " + R"({ "t": )" + std::to_string(t + 0.05) +
+                        R"(, "do": "pointer", "phase": "up", "id": 0, "screen": )" + point + " }");
     }
     void TapCell(const std::string& item) {
         Tap([item] { return CellOf(item); });
@@ -103,6 +112,7 @@ class UpgradeScreenInput : public ShippedScenarioFixture {
     void TapBuy() { Tap(&BuyButton); }
 
     std::vector<std::string> taps_;
+    bool fingers_ = false;
 };
 
 TEST_F(UpgradeScreenInput, ATapOnACellAndOneOnBuyBuyTheNextLevel) {
@@ -123,6 +133,18 @@ TEST_F(UpgradeScreenInput, ATapOnACellAndOneOnBuyBuyTheNextLevel) {
     Play(500, [] {
         EXPECT_EQ(SaveStore::LoadInt("GunJetRange"), 2);
         EXPECT_EQ(CurrencyStore::GetBalance("coins"), 200);
+    });
+}
+
+TEST_F(UpgradeScreenInput, AFingerBuysAsTheMouseDoes) {
+    fingers_ = true;
+    Tap([] { return UIUpgradeScreen::instance->tabList[1].rootObj.get(); });  // Slow
+    TapCell("SlowTime1");
+    TapBuy();
+    Play(150, [] {
+        EXPECT_EQ(SaveStore::LoadInt("SlowTime"), 1);
+        EXPECT_EQ(CurrencyStore::GetBalance("coins"), 50);
+        EXPECT_EQ(TextOf(UIUpgradeScreen::instance->lbMessage), "Bought Slow Duration, level 1");
     });
 }
 
