@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr int kDefaultBusyTimeoutMs = 2000;
+// SQLite's name for a database that lives in memory, and Path()'s for it.
+constexpr const char* kInMemory = ":memory:";
 constexpr int kSchemaVersion = 1;
 
 // One table per store; a type tag beside each value says which of the store's
@@ -188,9 +190,9 @@ const std::vector<std::string>& OurShape() {
     static const std::vector<std::string> shape = [] {
         std::vector<std::string> rows;
         sqlite3* db = nullptr;
-        if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
+        if (sqlite3_open(kInMemory, &db) == SQLITE_OK &&
             sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
-            QueryRows(db, kShapeQuery, ":memory:", rows);
+            QueryRows(db, kShapeQuery, kInMemory, rows);
         }
         CloseConnection(db);
         return rows;
@@ -396,6 +398,10 @@ Result<sqlite3*> Connection() {
 }  // namespace
 
 void PlayerDatabase::SetDataFolder(std::string folder) {
+    // Data in memory (a scripted run's) gives way to the folder chosen now.
+    if (S().db != nullptr && S().path == kInMemory) {
+        Close();
+    }
     assert(S().db == nullptr &&
            "PlayerDatabase::SetDataFolder: choose the data folder before any store is used "
            "(or Close first)");
@@ -425,7 +431,7 @@ void PlayerDatabase::RunWithoutStorage() {
 
 Result<void> PlayerDatabase::OpenInMemory() {
     Close();
-    const std::string path = ":memory:";
+    const std::string path = kInMemory;
     sqlite3* db = nullptr;
     std::optional<OpenFailure> failure;
     if (const int code = sqlite3_open(path.c_str(), &db); code != SQLITE_OK) {

@@ -34,7 +34,8 @@ class PlayerDatabase {
     static constexpr const char* kFileName = "player.db";
 
     // The folder chosen with the program's --data-dir. Call before anything is
-    // opened; an empty folder restores the default.
+    // opened (a database in memory is closed); an empty folder restores the
+    // default.
     static void SetDataFolder(std::string folder);
     // The chosen folder, else $XDG_DATA_HOME/rampart (an absolute XDG_DATA_HOME
     // only), else ~/.local/share/rampart. Empty when no home folder is known.

@@ -323,10 +323,14 @@ TEST_F(PlayerDatabaseTest, ADatabaseInMemoryServesTheStoresAndLeavesTheFileAlone
     EXPECT_EQ(SaveStore::LoadInt("Gear"), 7);
     EXPECT_EQ(engine::CurrencyStore::GetBalance("coins"), 40);
 
-    // A fresh one forgets; the file still holds the player's own value.
+    // A fresh one forgets; the file still holds the player's own value, and
+    // choosing the data folder again (as the program's next run does) leaves
+    // the memory for it.
     ASSERT_TRUE(PlayerDatabase::OpenInMemory().ok());
     EXPECT_FALSE(SaveStore::Exists("Gear"));
-    Reopen();
+    PlayerDatabase::SetDataFolder(folder_);
+    EXPECT_FALSE(PlayerDatabase::IsOpen());
     EXPECT_EQ(SaveStore::LoadInt("Gear"), 3);
+    EXPECT_EQ(PlayerDatabase::Path(), DatabaseFile());
     EXPECT_EQ(engine::CurrencyStore::GetBalance("coins"), 0);
 }
