@@ -32,6 +32,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
+#include "platform/store/PlayerDatabase.h"
 
 namespace game {
 
@@ -259,6 +260,9 @@ ContentCheckResult CheckContent() {
     const bool echo = engine::Debug::Echo();
     engine::Debug::SetEcho(false);
     ResetBattleProcess();
+    // Scenes read and write the player's stores as they wake (the upgrade
+    // screen its levels and Gear); the check gives them data of its own.
+    static_cast<void>(engine::PlayerDatabase::OpenInMemory());
     std::vector<std::string> loadedScenes;
     {
         engine::LogCapture log;

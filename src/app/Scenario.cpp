@@ -337,7 +337,7 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
         return {"", "a scenario must be an object"};
     }
     if (std::string key = UnknownKey(doc, {"scene", "seed", "frameTime", "maxSeconds", "stopWhen",
-                                           "screen", "touch", "actions"});
+                                           "screen", "touch", "coins", "actions"});
         !key.empty()) {
         return {"", "unknown field \"" + key + "\""};
     }
@@ -401,6 +401,13 @@ Problem ReadTop(const json& doc, Scenario& scenario) {
             return {"", "\"touch\" must be true or false"};
         }
         scenario.touch = touch->get<bool>();
+    }
+    if (auto coins = doc.find("coins"); coins != doc.end()) {
+        if (!IsWhole(*coins) || coins->get<double>() < 0 ||
+            coins->get<double>() > std::numeric_limits<int>::max()) {
+            return {"", "\"coins\" must be a whole number of Gear, 0 or more"};
+        }
+        scenario.coins = static_cast<int>(coins->get<double>());
     }
     auto actions = doc.find("actions");
     if (actions == doc.end()) {

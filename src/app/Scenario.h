@@ -78,6 +78,10 @@ struct Scenario {
     // "touch": the battle interface runs in touch mode for this run, as with
     // the program's touch option (first taps arm, second taps act).
     bool touch = false;
+    // "coins": the Gear the run's player holds at the start. A run keeps its
+    // player's data in memory of its own, so a purchase on the upgrade
+    // screen spends these and nothing of the real player's.
+    int coins = 0;
     std::vector<ScenarioAction> actions;
 };
 

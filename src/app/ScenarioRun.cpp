@@ -25,6 +25,7 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/CurrencyStore.h"
 #include "platform/store/PlayerDatabase.h"
 #include "platform/store/SettingsStore.h"
 #include "shell/AudioManager.h"
@@ -392,10 +393,17 @@ void ResetBattleProcess() {
 ScenarioOutcome PlayScenario(const Scenario& scenario, const std::function<void()>& lastFrame) {
     ScenarioOutcome outcome;
     ResetBattleProcess();
-    // The battle's interface reads settings (its scale); a scripted battle
-    // plays with the defaults and leaves the player's database alone.
+    // The battle's interface reads settings (its scale) and the shell's
+    // screens the save and currency stores: a scripted run plays on fresh
+    // player data in memory and leaves the player's database alone.
     engine::SettingsStore::Reset();
-    engine::PlayerDatabase::RunWithoutStorage();
+    // Should even that fail, the run goes on without storage, as it says.
+    static_cast<void>(engine::PlayerDatabase::OpenInMemory());
+    if (scenario.coins > 0) {
+        // Without storage the balance stays 0 and the store says why.
+        static_cast<void>(
+            engine::CurrencyStore::SetBalance(engine::CurrencyStore::kCoins, scenario.coins));
+    }
     const TouchModeForRun touchMode(scenario.touch);
     engine::Random::InitState(scenario.seed);
     engine::Screen::SetSize(scenario.screen[0], scenario.screen[1]);

@@ -31,7 +31,7 @@ struct TierBase {
 };
 using KindBase = std::array<TierBase, kTowerTiers>;
 
-constexpr std::array<KindBase, 7> kBase = {{
+constexpr std::array<KindBase, kTowerKindCount> kBase = {{
     // GunJet (cooldown is absolute, above)
     {{{3.5, 0.5, 1, 0, 0}, {3.8, 1, 2, 0, 0}, {4.1, 2, 3, 0, 0}, {4.5, 4, 6, 0, 0}}},
     // Slow (damage is not upgraded)
@@ -53,33 +53,34 @@ float Scaled(double base, double factor) {
     return static_cast<float>(base * factor);
 }
 
-void Write(UnitStat& stat, TowerKind kind, UpgradeStat upgrade, const TierBase& base, int level) {
-    const bool gunJet = kind == TowerKind::GunJet;
+bool InTable(int level) {
+    return level >= 0 && level <= kMaxTowerUpgradeLevel;
+}
+
+// The critical multiplier and the stun duration are the templates' own.
+void Write(UnitStat& stat, UpgradeStat upgrade, const TowerUpgradeValue& value) {
     switch (upgrade) {
         case UpgradeStat::Range:
-            stat.range = Scaled(base.range, kRangeFactor[level]);
+            stat.range = value.value;
             break;
         case UpgradeStat::Damage:
-            stat.damageMin = Scaled(base.damageMin, kDamageFactor[level]);
-            stat.damageMax = Scaled(base.damageMax, kDamageFactor[level]);
+            stat.damageMin = value.value;
+            stat.damageMax = value.valueMax;
             break;
         case UpgradeStat::Cooldown:
-            stat.cooldown = gunJet ? static_cast<float>(kGunJetCooldown[level])
-                                   : Scaled(base.cooldown, kCooldownFactor[level]);
+            stat.cooldown = value.value;
             break;
         case UpgradeStat::Crift:
-            stat.crit.chance =
-                static_cast<float>(gunJet ? kGunJetCritChance[level] : kCritChance[level]);
+            stat.crit.chance = value.value;
             break;
         case UpgradeStat::Stun:
-            stat.stun.chance =
-                static_cast<float>(gunJet ? kGunJetStunChance[level] : kStunChance[level]);
+            stat.stun.chance = value.value;
             break;
         case UpgradeStat::SlowDamage:
-            stat.slow.slowMultiplier = Scaled(base.slowMultiplier, kSlowFactor[level]);
+            stat.slow.slowMultiplier = value.value;
             break;
         case UpgradeStat::SlowTime:
-            stat.slow.duration = static_cast<float>(kSlowDuration[level]);
+            stat.slow.duration = value.value;
             break;
     }
 }
@@ -106,17 +107,69 @@ TowerUpgradeLevels LoadTowerUpgradeLevels() {
     return levels;
 }
 
+std::optional<TowerUpgradeStep> TowerUpgradeStepAt(TowerKind kind, UpgradeStat stat, int level) {
+    if (!InTable(level)) {
+        return std::nullopt;
+    }
+    const auto at = static_cast<std::size_t>(level);
+    const bool gunJet = kind == TowerKind::GunJet;
+    switch (stat) {
+        case UpgradeStat::Range:
+            return TowerUpgradeStep{true, kRangeFactor[at]};
+        case UpgradeStat::Damage:
+            return TowerUpgradeStep{true, kDamageFactor[at]};
+        case UpgradeStat::Cooldown:
+            return gunJet ? TowerUpgradeStep{false, kGunJetCooldown[at]}
+                          : TowerUpgradeStep{true, kCooldownFactor[at]};
+        case UpgradeStat::Crift:
+            return TowerUpgradeStep{false, gunJet ? kGunJetCritChance[at] : kCritChance[at]};
+        case UpgradeStat::Stun:
+            return TowerUpgradeStep{false, gunJet ? kGunJetStunChance[at] : kStunChance[at]};
+        case UpgradeStat::SlowDamage:
+            return TowerUpgradeStep{true, kSlowFactor[at]};
+        case UpgradeStat::SlowTime:
+            return TowerUpgradeStep{false, kSlowDuration[at]};
+    }
+    return std::nullopt;
+}
+
+std::optional<TowerUpgradeValue> TowerUpgradeValueAt(TowerKind kind, UpgradeStat stat, int tier,
+                                                     int level) {
+    const std::optional<TowerUpgradeStep> step = TowerUpgradeStepAt(kind, stat, level);
+    if (!step || tier < 1 || tier > kTowerTiers) {
+        return std::nullopt;
+    }
+    if (!step->multiplies) {
+        return TowerUpgradeValue{static_cast<float>(step->amount), 0};
+    }
+    const TierBase& base =
+        kBase[static_cast<std::size_t>(kind)][static_cast<std::size_t>(tier - 1)];
+    switch (stat) {
+        case UpgradeStat::Range:
+            return TowerUpgradeValue{Scaled(base.range, step->amount), 0};
+        case UpgradeStat::Damage:
+            return TowerUpgradeValue{Scaled(base.damageMin, step->amount),
+                                     Scaled(base.damageMax, step->amount)};
+        case UpgradeStat::Cooldown:
+            return TowerUpgradeValue{Scaled(base.cooldown, step->amount), 0};
+        case UpgradeStat::SlowDamage:
+            return TowerUpgradeValue{Scaled(base.slowMultiplier, step->amount), 0};
+        default:
+            return std::nullopt;
+    }
+}
+
 void ApplyTowerUpgrades(const std::vector<UnitTower*>& towerDB, const TowerUpgradeLevels& levels) {
     bool warned = false;
     for (std::size_t i = 0; i < kTowerUpgradeKeys.size(); ++i) {
         const int level = levels[i];
-        if (level < 0 || level > kMaxTowerUpgradeLevel) {
+        if (!InTable(level)) {
             continue;
         }
         const TowerUpgradeKey& upgrade = kTowerUpgradeKeys[i];
         const int kind = static_cast<int>(upgrade.kind);
-        for (int tier = 0; tier < kTowerTiers; ++tier) {
-            const std::size_t index = static_cast<std::size_t>(kind * kTowerTiers + tier);
+        for (int tier = 1; tier <= kTowerTiers; ++tier) {
+            const std::size_t index = static_cast<std::size_t>(kind * kTowerTiers + tier - 1);
             UnitTower* tower = index < towerDB.size() ? towerDB[index] : nullptr;
             if (tower == nullptr || tower->stats.empty()) {
                 if (!warned) {
@@ -126,7 +179,11 @@ void ApplyTowerUpgrades(const std::vector<UnitTower*>& towerDB, const TowerUpgra
                 }
                 continue;
             }
-            Write(tower->stats[0], upgrade.kind, upgrade.stat, kBase[kind][tier], level);
+            const std::optional<TowerUpgradeValue> value =
+                TowerUpgradeValueAt(upgrade.kind, upgrade.stat, tier, level);
+            if (value) {
+                Write(tower->stats[0], upgrade.stat, *value);
+            }
         }
     }
 }

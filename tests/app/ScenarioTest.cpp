@@ -99,7 +99,8 @@ TEST(Scenario, ReadsScreenInput) {
 
 TEST(Scenario, ReadsTheRunSettings) {
     auto scenario = ParseScenario(R"({ "scene": "levels/x.json", "seed": 7, "frameTime": 0.02,
-        "maxSeconds": 90, "stopWhen": "never", "screen": [640, 360], "touch": true })",
+        "maxSeconds": 90, "stopWhen": "never", "screen": [640, 360], "touch": true,
+        "coins": 2500 })",
                                   "b.json");
     ASSERT_TRUE(scenario.ok()) << scenario.error().ToString();
     EXPECT_EQ(scenario->seed, 7u);
@@ -109,6 +110,7 @@ TEST(Scenario, ReadsTheRunSettings) {
     EXPECT_EQ(scenario->screen[0], 640);
     EXPECT_EQ(scenario->screen[1], 360);
     EXPECT_TRUE(scenario->touch);
+    EXPECT_EQ(scenario->coins, 2500);
     EXPECT_TRUE(scenario->actions.empty());
     // The frame bounds: 1/1000 s, and exactly the most frames a run may take.
     auto longest = ParseScenario(
@@ -117,6 +119,7 @@ TEST(Scenario, ReadsTheRunSettings) {
     ASSERT_TRUE(longest.ok()) << longest.error().ToString();
     EXPECT_EQ(longest->seed, 18446744073709551615ull);
     EXPECT_FALSE(longest->touch);
+    EXPECT_EQ(longest->coins, 0);
 }
 
 // Every mistake is one line naming the file, the action (where there is
@@ -141,6 +144,9 @@ TEST(Scenario, RefusesMistakesWithOneLineNamingFileAndAction) {
         {"{ \"scene\": \"S\", \"screen\": [1280] }", "", "\"screen\""},
         {"{ \"scene\": \"S\", \"screen\": [0, 720] }", "", "\"screen\""},
         {"{ \"scene\": \"S\", \"touch\": 1 }", "", "\"touch\" must be true or false"},
+        {"{ \"scene\": \"S\", \"coins\": -5 }", "", "\"coins\""},
+        {"{ \"scene\": \"S\", \"coins\": 2.5 }", "", "\"coins\""},
+        {"{ \"scene\": \"S\", \"coins\": 3000000000 }", "", "\"coins\""},
         {"{ \"scene\": \"S\", \"maxSecond\": 5 }", "", "unknown field \"maxSecond\""},
         {"{ \"scene\": \"S\", \"actions\": {} }", "", "\"actions\""},
         {"{ \"scene\": \"S\", \"actions\": [ 5 ] }", "action 0", "object"},

@@ -179,7 +179,7 @@ TEST_F(SandboxScreenInput, TheReportNamesThePanelsThatAreOpen) {
 }
 
 // The interface reads settings; a scripted battle still leaves the
-// player's data folder alone.
+// player's data folder alone: its data lives in memory.
 TEST_F(SandboxScreenInput, TheBattleInterfaceLeavesThePlayersDataAlone) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rampart-nodata-" + std::to_string(::getpid()));
@@ -187,7 +187,7 @@ TEST_F(SandboxScreenInput, TheBattleInterfaceLeavesThePlayersDataAlone) {
     engine::PlayerDatabase::SetDataFolder(folder.string());
     const nlohmann::json report = Play(Scenario(1, ""));
     EXPECT_EQ(report["ui"]["wave"], "Wave: 0/8");
-    EXPECT_FALSE(engine::PlayerDatabase::IsOpen());
+    EXPECT_EQ(engine::PlayerDatabase::Path(), ":memory:");
     EXPECT_FALSE(std::filesystem::exists(folder)) << "a scripted run made the data folder";
     engine::PlayerDatabase::Reset();
     std::filesystem::remove_all(folder);

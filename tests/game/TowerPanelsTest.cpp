@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/CampaignFile.h"
 #include "ui/BattlePanels.h"
 #include "ui/UIBuildButton.h"
 #include "ui/UIMainControl.h"
@@ -105,17 +105,7 @@ class TowerPanels : public ::testing::Test {
 
     // A campaign whose levels up to lastUnlocked are open.
     void UseCampaign(int lastUnlocked) {
-        const std::filesystem::path file = root_ / "levels.json";
-        std::ofstream out(file);
-        out << "{ \"levels\": [";
-        for (int i = 1; i <= 40; ++i) {
-            out << (i > 1 ? "," : "") << "{ \"name\": \"Level " << i
-                << "\", \"group\": \"Campaign Level\", \"locked\": "
-                << (i <= lastUnlocked ? "false" : "true") << " }";
-        }
-        out << "] }";
-        out.close();
-        ASSERT_TRUE(engine::LevelStore::Init(file.string()).ok());
+        ASSERT_TRUE(testsupport::UseCampaign(root_ / "levels.json", lastUnlocked));
     }
 
     void Load() {

@@ -77,6 +77,20 @@ TEST_F(TowerUpgradesTest, LevelsBecomeTheTableValuesOfEachTier) {
         {"SlowDamage", 5, 4, &S::cooldown, 777},  // slow strength only
         {"SlowCooldown", 1, 1, &S::cooldown, 0.93},
         {"SlowCooldown", 0, 2, &S::damageMin, 777},  // the Slow has no damage upgrade
+        // Across kinds and tiers, by hand: base × factor.
+        {"LaserRange", 3, 2, &S::range, 5.28},         // 4.4 × 1.2
+        {"LaserCooldown", 2, 3, &S::cooldown, 0.86},   // 1 × 0.86
+        {"BombDamage", 5, 4, &S::damageMin, 127.6},    // 58 × 2.2
+        {"BombDamage", 5, 4, &S::damageMax, 140.8},    // 64 × 2.2
+        {"SunrayCooldown", 4, 1, &S::cooldown, 1.32},  // 2 × 0.66
+        {"SunrayRange", 5, 2, &S::range, 4.06},        // 2.8 × 1.45
+        {"SunrayDamage", 1, 2, &S::damageMax, 46.2},   // 42 × 1.1
+        {"BeamRange", 2, 3, &S::range, 6.328},         // 5.6 × 1.13
+        {"BeamDamage", 3, 1, &S::damageMin, 28.5},     // 19 × 1.5
+        {"GunJetDamage", 3, 4, &S::damageMin, 6},      // 4 × 1.5
+        {"GunJetDamage", 3, 4, &S::damageMax, 9},      // 6 × 1.5
+        {"GunJetCooldown", 5, 2, &S::cooldown, 0.55},  // absolute on every tier
+        {"CannonRange", 4, 1, &S::range, 5.28},        // 4 × 1.32
     };
     for (const Case& c : cases) {
         for (UnitTower* tower : db) {
@@ -103,7 +117,11 @@ TEST_F(TowerUpgradesTest, EffectUpgradesWriteTheirEffectFields) {
     };
     const std::vector<EffectCase> cases = {
         {"SlowTime", 3, 1, [](const game::UnitStat& s) { return s.slow.duration; }, 1.32f},
+        {"SlowTime", 3, 2, [](const game::UnitStat& s) { return s.slow.duration; }, 1.32f},
+        {"SlowTime", 3, 3, [](const game::UnitStat& s) { return s.slow.duration; }, 1.32f},
         {"SlowTime", 3, 4, [](const game::UnitStat& s) { return s.slow.duration; }, 1.32f},
+        {"SlowDamage", 3, 2, [](const game::UnitStat& s) { return s.slow.slowMultiplier; },
+         static_cast<float>(0.65 * 0.83)},
         {"SlowDamage", 5, 4, [](const game::UnitStat& s) { return s.slow.slowMultiplier; },
          static_cast<float>(0.55 * 0.7)},
         {"SlowDamage", 0, 1, [](const game::UnitStat& s) { return s.slow.slowMultiplier; }, 0.7f},

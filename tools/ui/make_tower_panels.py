@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import theme  # noqa: E402
+from layout import image, obj, rect, stretch, text  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "ui", "TowerPanels.json")
@@ -33,37 +34,9 @@ ICON = S["icon"]
 TOUCH_KNOB = theme.TOUCH_MIN  # the slider knob and the round first-person button
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"class": "RectTransform", "anchorMin": list(anchor_min),
-            "anchorMax": list(anchor_max if anchor_max is not None else anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
-
-
-def image(color, sprite=None, raycast=True):
-    comp = {"class": "Image", "color": list(color)}
-    if sprite is not None:
-        path, border = theme.SPRITES[sprite]
-        comp["sprite"] = path
-        if border is not None:
-            comp["type"] = "Sliced"
-            comp["border"] = list(border)
-    if not raycast:
-        comp["raycastTarget"] = False
-    return comp
-
-
 def icon_image(name):
     return {"class": "Image", "color": list(P["text"]), "sprite": theme.ICON_PATH % name,
             "raycastTarget": False}
-
-
-def text(value, size, color="text", align="MiddleCenter"):
-    return {"class": "Text", "text": value, "fontSize": F[size], "alignment": align,
-            "color": list(P[color]), "raycastTarget": False}
 
 
 def outline():
@@ -74,13 +47,6 @@ def outline():
 
 def text_obj(name, rect_component, text_component):
     return obj(name, [rect_component, text_component, outline()])
-
-
-def obj(name, components, children=None, active=True):
-    node = {"name": name, "components": components, "children": children or []}
-    if not active:
-        node["active"] = False
-    return node
 
 
 def highlights():
@@ -196,7 +162,11 @@ def panel_button(name, color, icon, amount, caption, size):
     ], children + highlights())
 
 
-PANEL_H = 418
+PANEL_H = 432
+# The stats run to six lines (damage, damage per second and cooldown, a gap,
+# then the critical and stun chances the permanent upgrades give), so the
+# description labels set their lines a little closer than the font's own.
+DESP_LINE_SPACING = 0.9
 # The panel keeps clear of the head-up display's two rows of items and level
 # name at the top, and of the build-button row at the bottom.
 TOP_CLEAR = MARGIN + 2 * (S["hud_item"][1] + GAP) + F["title"] + 2 * GAP
@@ -207,7 +177,7 @@ def direction_control():
     path = "TowerView/TowerPanel/DirectionControl/Slider"
     inner = PANEL_W - 2 * MARGIN
     return obj("DirectionControl", [
-        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -184), size=(inner, 48)),
+        rect((0.5, 1), pivot=(0.5, 1), pos=(0, -200), size=(inner, 48)),
     ], [
         obj("Label", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 20)),
                       text("Direction", "small", "text_dim", "MiddleLeft")]),
@@ -225,7 +195,6 @@ def direction_control():
     ])
 
 
-
 def tower_panel():
     inner = PANEL_W - 2 * MARGIN
     # The panel sits this far right of the centre; the code mirrors it to the
@@ -240,10 +209,12 @@ def tower_panel():
                      text("", "title", "text", "MiddleLeft")]),
         obj("Level", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(inner, 32)),
                       text("", "body", "gold", "MiddleRight")]),
-        obj("Desp1", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -52), size=(inner, 80)),
-                      text("", "small", "text", "UpperLeft")]),
-        obj("Desp2", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -136), size=(inner, 44)),
-                      text("", "small", "text_dim", "UpperLeft")]),
+        obj("Desp1", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -52), size=(inner, 104)),
+                      dict(text("", "small", "text", "UpperLeft"),
+                           lineSpacing=DESP_LINE_SPACING)]),
+        obj("Desp2", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -158), size=(inner, 40)),
+                      dict(text("", "small", "text_dim", "UpperLeft"),
+                           lineSpacing=DESP_LINE_SPACING)]),
         direction_control(),
         obj("Buttons", [
             rect((0.5, 0), pivot=(0.5, 0), pos=(0, 56), size=(inner, 2 * BUTTON_H + GAP)),

@@ -462,7 +462,46 @@ def icon_specs():
                                   (arrow_head(64, 64, 38, 330, 1, 17), grad(blue)),
                                   (arc(64, 64, 38, 14, 20, 150), grad(blue)),
                                   (arrow_head(64, 64, 38, 150, 1, 17), grad(blue))])
+    specs["gear"] = dict(parts=[(cog(64, 64, 30, 52, 15, 8), grad(gold, 0.35, 0.35))])
+    steel = (0.74, 0.78, 0.86)
+    shackle = union(arc(64, 54, 24, 12, 180, 360), capsule(40, 54, 40, 66, 6),
+                    capsule(88, 54, 88, 66, 6))
+    specs["lock"] = dict(parts=[(shackle, grad(steel, 0.3, 0.25)),
+                                (rrect(28, 60, 100, 116, 12), grad(gold, 0.3, 0.35))],
+                         details=[(union(circle(64, 82, 8), rrect(60, 84, 68, 102, 3)),
+                                   (darken(gold, 0.65), darken(gold, 0.5)))])
+    specs["check"] = dict(parts=[(union(capsule(26, 66, 52, 94, 12), capsule(52, 94, 104, 36, 12)),
+                                  grad(green, 0.35, 0.25))])
+    back = polygon([(14, 64), (60, 18), (60, 44), (112, 44), (112, 84), (60, 84), (60, 110)], 4.0)
+    specs["back"] = dict(parts=[(back, grad(white, 0, 0.22))])
+    amber = (1.0, 0.80, 0.20)
+    blades = [sector(64, 64, 20, 54, a - 30, a + 30) for a in (-90, 30, 150)]
+    specs["atom"] = dict(parts=[(b, grad(amber, 0.3, 0.3)) for b in blades] +
+                         [(circle(64, 64, 11), grad(amber, 0.3, 0.3))], gloss=False)
     return specs
+
+
+def sector(cx, cy, inner, outer, a0, a1, steps=8):
+    """A ring's slice between two angles (degrees, y down), corners rounded."""
+    outer_arc = [(cx + outer * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+                  cy + outer * math.sin(math.radians(a0 + (a1 - a0) * i / steps)))
+                 for i in range(steps + 1)]
+    inner_arc = [(cx + inner * math.cos(math.radians(a1 - (a1 - a0) * i / steps)),
+                  cy + inner * math.sin(math.radians(a1 - (a1 - a0) * i / steps)))
+                 for i in range(steps + 1)]
+    return polygon(outer_arc + inner_arc, 3.0)
+
+
+def cog(cx, cy, inner, outer, hole, teeth):
+    """A cog wheel: a disc with teeth, a hole in the middle."""
+    parts = [circle(cx, cy, inner + 4)]
+    for k in range(teeth):
+        a = 2 * math.pi * k / teeth
+        pts = []
+        for rad, half in ((inner, 0.26), (outer, 0.17), (outer, -0.17), (inner, -0.26)):
+            pts.append((cx + rad * math.cos(a + half), cy + rad * math.sin(a + half)))
+        parts.append(polygon(pts, 3.0))
+    return subtract(union(*parts), circle(cx, cy, hole))
 
 
 def gradient_for(pair, bounds):
@@ -778,11 +817,12 @@ def contact_sheet(drawn_sprites, drawn_icons, path):
     blit(pic, fl[2], 32, 16, 640, 340, 180, 16, theme.SPRITES["bar_fill"][1], P["button_hover"])
     blit(pic, kpx, kw, kh, 640 + 180 - 22, 348 - 22, 44, 44)
     # Icons at full size and at the HUD's size.
+    per_row = 12
     for i, name in enumerate(theme.ICONS):
-        col, row = i % 9, i // 9
-        blit(pic, drawn_icons[name], ICON, ICON, 16 + col * 118, 470 + row * 122, 112, 112)
+        col, row = i % per_row, i // per_row
+        blit(pic, drawn_icons[name], ICON, ICON, 16 + col * 104, 470 + row * 104, 96, 96)
     for i, name in enumerate(theme.ICONS):
-        blit(pic, drawn_icons[name], ICON, ICON, 16 + i * 58, 724 + 70, iw, iw)
+        blit(pic, drawn_icons[name], ICON, ICON, 16 + i * 52, 794, iw, iw)
     write_png(path, w, h, pic.bytes())
 
 

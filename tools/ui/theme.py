@@ -29,6 +29,8 @@ PALETTE = {
     "shield": (0.35, 0.70, 1.0, 1.0),
     "bar_back": (0.05, 0.05, 0.08, 0.75),
     "build": (0.98, 0.80, 0.25, 1.0),       # construction progress
+    "screen": (0.06, 0.08, 0.12, 1.0),      # behind a full screen of the shell
+    "locked": (0.03, 0.04, 0.07, 0.62),     # over an item that cannot be had yet
 }
 
 FONT = {"small": 16, "body": 20, "title": 26, "big": 34}
@@ -44,7 +46,16 @@ SIZES = {
     "build_button": 84,  # a tower kind in the build menu
     "panel_width": 320,
     "bar": (56, 8),      # health bar over a unit
+    "top_bar": 64,       # a shell screen's title bar
+    "tab": 72,           # a row of tabs
+    "info_panel": 136,   # the details of the chosen item, under the upgrade cells
+    "back_button": (150, 52),
+    "buy_button": (170, 64),
+    "coins_chip": (190, 48),
 }
+# Share of a row's width its label takes on the upgrade screen; the cells
+# share the rest, so they narrow on a tall screen rather than overflow.
+ROW_LABEL_SHARE = 0.18
 
 # Sprite paths under the asset folder (assets/ui/sprites/...), with the slice
 # border (left, bottom, right, top, in sprite pixels) of 9-sliced ones.
@@ -65,7 +76,8 @@ SPRITES = {
 
 # Icons (square, 128 px, transparent background) under assets/ui/icons/.
 ICONS = ["life", "wave", "timer", "credits", "cores", "energy", "speed", "speed_on", "pause",
-         "play", "menu", "perk", "sell", "upgrade", "fps", "close", "rotate", "target"]
+         "play", "menu", "perk", "sell", "upgrade", "fps", "close", "rotate", "target",
+         "gear", "lock", "check", "back", "atom"]
 ICON_PATH = "ui/icons/%s.png"
 # Tower and creep icons rendered from the models by the game itself.
 TOWER_ICON_PATH = "ui/icons/towers/%s.png"   # % "GunJet1"
@@ -74,4 +86,4 @@ CREEP_ICON_PATH = "ui/icons/creeps/%s.png"   # % "Runner"
 # Canvas drawing order: the tower panel and build menu above the HUD, whose
 # first children are the health bars and floating texts, so those never
 # cover a panel.
-SORTING = {"hud": 10, "panels": 11}
+SORTING = {"hud": 10, "panels": 11, "screen": 0}

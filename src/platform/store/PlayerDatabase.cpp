@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr int kDefaultBusyTimeoutMs = 2000;
+// SQLite's name for a database that lives in memory, and Path()'s for it.
+constexpr const char* kInMemory = ":memory:";
 constexpr int kSchemaVersion = 1;
 
 // One table per store; a type tag beside each value says which of the store's
@@ -188,9 +190,9 @@ const std::vector<std::string>& OurShape() {
     static const std::vector<std::string> shape = [] {
         std::vector<std::string> rows;
         sqlite3* db = nullptr;
-        if (sqlite3_open(":memory:", &db) == SQLITE_OK &&
+        if (sqlite3_open(kInMemory, &db) == SQLITE_OK &&
             sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
-            QueryRows(db, kShapeQuery, ":memory:", rows);
+            QueryRows(db, kShapeQuery, kInMemory, rows);
         }
         CloseConnection(db);
         return rows;
@@ -339,6 +341,21 @@ void WarnRunningWithoutStorage(const Error& error) {
                       "; the game runs without saving");
 }
 
+// Keeps the connection as the open database or, after a failure, the
+// failure: the game then runs without storage, and says so once.
+Result<void> Settle(sqlite3* db, const std::string& path,
+                    const std::optional<OpenFailure>& failure) {
+    if (failure) {
+        CloseConnection(db);
+        S().openFailure = failure->error;
+        WarnRunningWithoutStorage(failure->error);
+        return Result<void>(failure->error);
+    }
+    S().db = db;
+    S().path = path;
+    return Result<void>::Success();
+}
+
 Result<void> OpenFolder(const std::string& folder) {
     PlayerDatabase::Close();
     ++S().generation;
@@ -362,14 +379,7 @@ Result<void> OpenFolder(const std::string& folder) {
             failure->error.message += "; " + moved.error().ToString();
         }
     }
-    if (failure) {
-        S().openFailure = failure->error;
-        WarnRunningWithoutStorage(failure->error);
-        return Result<void>(failure->error);
-    }
-    S().db = db;
-    S().path = path;
-    return Result<void>::Success();
+    return Settle(db, path, failure);
 }
 
 Result<sqlite3*> Connection() {
@@ -388,6 +398,10 @@ Result<sqlite3*> Connection() {
 }  // namespace
 
 void PlayerDatabase::SetDataFolder(std::string folder) {
+    // Data in memory (a scripted run's) gives way to the folder chosen now.
+    if (S().db != nullptr && S().path == kInMemory) {
+        Close();
+    }
     assert(S().db == nullptr &&
            "PlayerDatabase::SetDataFolder: choose the data folder before any store is used "
            "(or Close first)");
@@ -413,6 +427,22 @@ std::string PlayerDatabase::DataFolder() {
 void PlayerDatabase::RunWithoutStorage() {
     Close();
     S().openFailure = Error{"storage is off for this run", ""};
+}
+
+Result<void> PlayerDatabase::OpenInMemory() {
+    Close();
+    const std::string path = kInMemory;
+    sqlite3* db = nullptr;
+    std::optional<OpenFailure> failure;
+    if (const int code = sqlite3_open(path.c_str(), &db); code != SQLITE_OK) {
+        failure = OpenFailure{
+            Error{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), path}, false};
+    } else {
+        const std::string setUp =
+            std::string(kSchema) + "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+        failure = Exec(db, setUp.c_str(), path);
+    }
+    return Settle(db, path, failure);
 }
 
 Result<void> PlayerDatabase::Open(const std::string& folder) {

@@ -34,7 +34,8 @@ class PlayerDatabase {
     static constexpr const char* kFileName = "player.db";
 
     // The folder chosen with the program's --data-dir. Call before anything is
-    // opened; an empty folder restores the default.
+    // opened (a database in memory is closed); an empty folder restores the
+    // default.
     static void SetDataFolder(std::string folder);
     // The chosen folder, else $XDG_DATA_HOME/rampart (an absolute XDG_DATA_HOME
     // only), else ~/.local/share/rampart. Empty when no home folder is known.
@@ -50,7 +51,8 @@ class PlayerDatabase {
     // data folder's database again.
     static void Close();
     static bool IsOpen();
-    // The file of the open database; empty when none is open.
+    // The file of the open database (":memory:" for one in memory); empty
+    // when none is open.
     static std::string Path();
 
     // Counts opens and closes, so stores know when their cached rows may belong
@@ -72,6 +74,12 @@ class PlayerDatabase {
     // every store gives its neutral values and no file is read or written. A
     // scripted battle plays this way, apart from the player's data.
     static void RunWithoutStorage();
+    // Closes the database and opens a fresh, empty one in memory, until the
+    // next Open, Close, SetDataFolder or Reset: every store works as usual,
+    // no file is read or written, and what was stored is gone at the close.
+    // Path() is then ":memory:". Scripted runs and the content check play
+    // this way, apart from the player's data.
+    static Result<void> OpenInMemory();
 
     // A write transaction (BEGIN IMMEDIATE). Destroying one that was not
     // committed rolls it back.

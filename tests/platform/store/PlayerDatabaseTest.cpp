@@ -310,3 +310,27 @@ TEST_F(PlayerDatabaseTest, ClosingFoldsTheWriteAheadLogIntoTheFile) {
     EXPECT_EQ(SizeOrZero(file + "-wal"), 0u);
     EXPECT_EQ(RawReadWithoutLog(file, "SELECT value FROM save WHERE key = 'Gear'"), "3");
 }
+
+// Data of its own for a scripted run: every store works, the player's file
+// keeps what it held, and the data is gone when the memory is closed.
+TEST_F(PlayerDatabaseTest, ADatabaseInMemoryServesTheStoresAndLeavesTheFileAlone) {
+    ASSERT_TRUE(SaveStore::Save("Gear", 3).ok());
+    ASSERT_TRUE(PlayerDatabase::OpenInMemory().ok());
+    EXPECT_EQ(PlayerDatabase::Path(), ":memory:");
+    EXPECT_FALSE(SaveStore::Exists("Gear")) << "the memory starts empty";
+    ASSERT_TRUE(SaveStore::Save("Gear", 7).ok());
+    ASSERT_TRUE(engine::CurrencyStore::SetBalance("coins", 40).ok());
+    EXPECT_EQ(SaveStore::LoadInt("Gear"), 7);
+    EXPECT_EQ(engine::CurrencyStore::GetBalance("coins"), 40);
+
+    // A fresh one forgets; the file still holds the player's own value, and
+    // choosing the data folder again (as the program's next run does) leaves
+    // the memory for it.
+    ASSERT_TRUE(PlayerDatabase::OpenInMemory().ok());
+    EXPECT_FALSE(SaveStore::Exists("Gear"));
+    PlayerDatabase::SetDataFolder(folder_);
+    EXPECT_FALSE(PlayerDatabase::IsOpen());
+    EXPECT_EQ(SaveStore::LoadInt("Gear"), 3);
+    EXPECT_EQ(PlayerDatabase::Path(), DatabaseFile());
+    EXPECT_EQ(engine::CurrencyStore::GetBalance("coins"), 0);
+}
