@@ -81,11 +81,15 @@ void Renderer::Render(int width, int height) {
 }
 
 void Renderer::Present(int windowWidth, int windowHeight) {
+    if (impl_->passTiming) {
+        impl_->passStart = std::chrono::steady_clock::now();
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->picture.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, impl_->width, impl_->height, 0, 0, windowWidth, windowHeight,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl_->EndPass(impl_->stats.presentMs);
 }
 
 Image Renderer::ReadPixels() const {

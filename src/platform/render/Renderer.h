@@ -40,6 +40,7 @@ class Renderer {
         double camerasMs = 0;  // opaque, transparent and effects of every camera, blur included
         double resolveMs = 0;
         double overlayMs = 0;
+        double presentMs = 0;  // the copy into the window's framebuffer
     };
 
     using OverlayProvider = std::function<const ui::UiDrawList*(int width, int height)>;
