@@ -23,7 +23,8 @@ void Renderer::Impl::EndPass(double& into) {
 }
 
 void Renderer::Impl::CollectMeshes() {
-    drawListBuilder.Build(height, kShadowSize, textureLookup, drawList);
+    renderables.Gather();
+    drawListBuilder.Build(renderables, height, kShadowSize, textureLookup, drawList);
     // One buffer for the frame, orphaned each frame so GL need not wait for
     // the last frame's draws to finish reading it.
     const std::vector<MeshInstance>& all = drawList.instances;
@@ -56,7 +57,7 @@ void Renderer::Render(int width, int height) {
     r.EndPass(r.stats.collectMs);
     r.ShadowPass();
     r.EndPass(r.stats.shadowMs);
-    std::vector<Camera*> cameras = Camera::allCameras();
+    const std::vector<Camera*>& cameras = r.renderables.cameras;
     glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
     glViewport(0, 0, width, height);
     if (cameras.empty()) {

@@ -11,7 +11,7 @@
 namespace engine {
 
 void Renderer::Impl::SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition) {
-    const RenderSettings& settings = RenderSettings::Current();
+    const RenderSettings& settings = renderables.settings();
     glUniform3f(p["uCameraPosition"], cameraPosition.x, cameraPosition.y, cameraPosition.z);
     glUniform4f(p["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
     glUniform3f(p["uFogColor"], settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
@@ -50,13 +50,13 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     SetSceneUniforms(mesh, eye);
     glUniform1i(mesh["uShadowMap"], 1);
     glUniform1i(mesh["uShadowsOn"], shadowsOn ? 1 : 0);
-    Light* light = Light::main();
+    Light* light = renderables.light;
     Vector3 lightDirection = light != nullptr ? light->transform()->forward() : Vector3::down();
     Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
     glUniform3f(mesh["uLightDirection"], lightDirection.x, lightDirection.y, lightDirection.z);
     glUniform3f(mesh["uLightColor"], lightColor.r, lightColor.g, lightColor.b);
     glUniform1f(mesh["uShadowStrength"], light != nullptr ? light->shadowStrength : 0);
-    const Color& ambient = RenderSettings::Current().ambientLight;
+    const Color& ambient = renderables.settings().ambientLight;
     glUniform3f(mesh["uAmbient"], ambient.r, ambient.g, ambient.b);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
@@ -77,7 +77,7 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
         stats.triangles += gpu.triangles * static_cast<int>(count);
     };
     for (const MeshBatch& batch : drawList.opaque) {
-        draw(batch.key, batch.offset, batch.instances.size());
+        draw(batch.key, batch.offset, batch.count);
         // A CPU renderer transforms and bins triangles on this thread and
         // rasterises them on its workers only once the commands are flushed:
         // flushing after each batch lets the workers fill in one batch while
@@ -85,13 +85,17 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
         glFlush();
     }
 
-    // Transparent meshes, farthest first, without writing depth.
-    std::vector<const TransparentMesh*> sorted;
+    // Transparent meshes, farthest first (equal distances in scene order,
+    // which their buffer offsets follow), without writing depth.
+    std::vector<const TransparentMesh*>& sorted = transparentOrder;
+    sorted.clear();
     for (const TransparentMesh& item : drawList.transparent) {
         sorted.push_back(&item);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto* a, const auto* b) {
-        return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+    std::sort(sorted.begin(), sorted.end(), [&](const auto* a, const auto* b) {
+        const float da = (a->position - eye).sqrMagnitude();
+        const float db = (b->position - eye).sqrMagnitude();
+        return da != db ? da > db : a->offset < b->offset;
     });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -109,7 +113,7 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
 }
 
 void Renderer::Impl::DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection) {
-    BuildRibbons(camera, textureLookup, ribbons);
+    ribbonBuilder.Build(camera, renderables, textureLookup, ribbons);
     if (ribbons.runs.empty()) {
         return;
     }

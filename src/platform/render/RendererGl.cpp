@@ -52,7 +52,7 @@ Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char*
 }
 
 GLint Program::operator[](const char* name) {
-    auto it = locations_.find(name);
+    auto it = locations_.find(std::string_view(name));
     if (it == locations_.end()) {
         it = locations_.emplace(name, glGetUniformLocation(id, name)).first;
     }

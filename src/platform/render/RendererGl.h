@@ -7,7 +7,9 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Result.h"
@@ -25,7 +27,15 @@ class Program {
     GLint operator[](const char* name);
 
   private:
-    std::unordered_map<std::string, GLint> locations_;
+    // Looked up by the name as it stands: making a string of a long name
+    // would allocate at every call.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 // An RGBA8 texture with linear filtering; `rgba` may be null for a render

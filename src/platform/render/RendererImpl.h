@@ -24,6 +24,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererGl.h"
 #include "platform/render/RibbonDrawList.h"
+#include "platform/render/SceneRenderables.h"
 
 namespace engine {
 
@@ -70,17 +71,21 @@ struct Renderer::Impl {
     bool passTiming = false;
     std::chrono::steady_clock::time_point passStart;
 
-    // The frame's draw lists.
+    // The frame's components and draw lists, kept between frames so that a
+    // steady frame allocates nothing.
+    SceneRenderables renderables;
     MeshDrawListBuilder drawListBuilder;
     MeshDrawList drawList;
-    RibbonDrawList ribbons;  // one camera's, rebuilt for each
+    RibbonDrawListBuilder ribbonBuilder;
+    RibbonDrawList ribbons;                                // one camera's, rebuilt for each
+    std::vector<const TransparentMesh*> transparentOrder;  // one camera's, farthest first
     Matrix4x4 lightViewProjection;
     bool shadowsOn = false;
     // The shadow map is redrawn every shadowInterval frames, and at once
     // whenever its view moves (camera or light) or the last frame had none.
     int shadowInterval = 2;
-    int shadowAge = 0;                            // frames since the map was drawn
-    std::vector<ShadowCasterBatch> drawnCasters;  // the casters as the map shows them
+    int shadowAge = 0;          // frames since the map was drawn
+    DrawnCasters drawnCasters;  // the casters as the map shows them
 
     // RendererResources.cpp
     Result<void> Init();
