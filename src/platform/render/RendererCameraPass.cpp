@@ -7,6 +7,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RendererImpl.h"
+#include "platform/render/ShaderSources.h"
 
 namespace engine {
 
@@ -16,6 +17,22 @@ void Renderer::Impl::SetSceneUniforms(gl::Program& p, const Vector3& cameraPosit
     glUniform4f(p["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
     glUniform3f(p["uFogColor"], settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     glUniform1i(p["uTexture"], 0);
+}
+
+void Renderer::Impl::SetMeshUniforms(gl::Program& p, const Vector3& eye,
+                                     const Matrix4x4& viewProjection) {
+    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, viewProjection.values);
+    glUniformMatrix4fv(p["uLightViewProjection"], 1, GL_FALSE, lightViewProjection.values);
+    SetSceneUniforms(p, eye);
+    glUniform1i(p["uShadowMap"], 1);
+    Light* light = renderables.light;
+    Vector3 lightDirection = light != nullptr ? light->transform()->forward() : Vector3::down();
+    Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
+    glUniform3f(p["uLightDirection"], lightDirection.x, lightDirection.y, lightDirection.z);
+    glUniform3f(p["uLightColor"], lightColor.r, lightColor.g, lightColor.b);
+    glUniform1f(p["uShadowStrength"], light != nullptr ? light->shadowStrength : 0);
+    const Color& ambient = renderables.settings().ambientLight;
+    glUniform3f(p["uAmbient"], ambient.r, ambient.g, ambient.b);
 }
 
 void Renderer::Impl::DrawCamera(Camera& camera) {
@@ -44,30 +61,31 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     glFrontFace(GL_CW);  // see Matrix4x4::Perspective
     glDisable(GL_BLEND);
 
-    glUseProgram(mesh.id);
-    glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, viewProjection.values);
-    glUniformMatrix4fv(mesh["uLightViewProjection"], 1, GL_FALSE, lightViewProjection.values);
-    SetSceneUniforms(mesh, eye);
-    glUniform1i(mesh["uShadowMap"], 1);
-    glUniform1i(mesh["uShadowsOn"], shadowsOn ? 1 : 0);
-    Light* light = renderables.light;
-    Vector3 lightDirection = light != nullptr ? light->transform()->forward() : Vector3::down();
-    Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
-    glUniform3f(mesh["uLightDirection"], lightDirection.x, lightDirection.y, lightDirection.z);
-    glUniform3f(mesh["uLightColor"], lightColor.r, lightColor.g, lightColor.b);
-    glUniform1f(mesh["uShadowStrength"], light != nullptr ? light->shadowStrength : 0);
-    const Color& ambient = renderables.settings().ambientLight;
-    glUniform3f(mesh["uAmbient"], ambient.r, ambient.g, ambient.b);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
 
+    // Each variant gets the camera's uniforms when it is first used.
+    bool uniformsSet[shaders::kMeshVariants] = {};
+    int current = -1;
+    auto use = [&](int variant) {
+        if (variant == current) {
+            return;
+        }
+        current = variant;
+        gl::Program& p = meshPrograms[variant];
+        glUseProgram(p.id);
+        if (!uniformsSet[variant]) {
+            uniformsSet[variant] = true;
+            SetMeshUniforms(p, eye, viewProjection);
+        }
+    };
     auto draw = [&](const MeshBatchKey& key, std::size_t offset, std::size_t count) {
         const GpuMesh& gpu = Upload(*key.mesh);
         auto shader = static_cast<ShaderKind>(key.shader);
-        glUniform1i(mesh["uLit"],
-                    shader == ShaderKind::Lit || shader == ShaderKind::Transparent ? 1 : 0);
-        glUniform1i(mesh["uReceiveShadows"], key.receiveShadows ? 1 : 0);
+        const bool lit = shader == ShaderKind::Lit || shader == ShaderKind::Transparent;
+        use(shaders::MeshVariant(key.texture != white, lit,
+                                 lit && shadowsOn && key.receiveShadows));
         glBindTexture(GL_TEXTURE_2D, key.texture);
         BindInstances(gpu, offset);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,

@@ -6,10 +6,10 @@ namespace engine::gl {
 
 namespace {
 
-Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what) {
+Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what, const char* defines) {
     GLuint shader = glCreateShader(kind);
-    const char* parts[2] = {shaders::Prelude(), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {shaders::Prelude(), defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -24,12 +24,13 @@ Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what) {
 
 }  // namespace
 
-Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what) {
-    auto vs = CompileShader(GL_VERTEX_SHADER, vertex, what);
+Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what,
+                           const char* defines) {
+    auto vs = CompileShader(GL_VERTEX_SHADER, vertex, what, defines);
     if (!vs.ok()) {
         return vs.error();
     }
-    auto fs = CompileShader(GL_FRAGMENT_SHADER, fragment, what);
+    auto fs = CompileShader(GL_FRAGMENT_SHADER, fragment, what, defines);
     if (!fs.ok()) {
         glDeleteShader(vs.value());
         return fs.error();

@@ -16,9 +16,10 @@
 
 namespace engine::gl {
 
-// Compiles both stages (after the shader prelude) and links them; `what`
-// names the program in the error.
-Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what);
+// Compiles both stages (after the shader prelude and the defines) and links
+// them; `what` names the program in the error.
+Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what,
+                           const char* defines = "");
 
 // A linked program whose uniform locations are looked up by name once.
 class Program {

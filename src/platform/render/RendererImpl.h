@@ -25,6 +25,7 @@
 #include "platform/render/RendererGl.h"
 #include "platform/render/RibbonDrawList.h"
 #include "platform/render/SceneRenderables.h"
+#include "platform/render/ShaderSources.h"
 
 namespace engine {
 
@@ -41,7 +42,8 @@ struct RenderTarget {
 };
 
 struct Renderer::Impl {
-    gl::Program mesh, shadow, ribbon, blur, copy, overlay;
+    gl::Program meshPrograms[shaders::kMeshVariants];  // see shaders::MeshVariant
+    gl::Program shadow, ribbon, blur, copy, overlay;
     GLuint emptyVao = 0;  // full-screen triangles take their corners from gl_VertexID
     GLuint instanceBuffer = 0;
     GLuint ribbonVao = 0, ribbonBuffer = 0;
@@ -102,6 +104,7 @@ struct Renderer::Impl {
     void DrawCamera(Camera& camera);
     void DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection);
     void SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition);
+    void SetMeshUniforms(gl::Program& p, const Vector3& eye, const Matrix4x4& viewProjection);
     void Resolve();
     void Blur(const BlurEffect& effect);
     void DrawOverlay();

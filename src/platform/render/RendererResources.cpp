@@ -22,6 +22,14 @@ Result<void> Renderer::Impl::Init() {
                                       std::to_string(epoxy_gl_version() % 10),
                                   "renderer");
     }
+    for (int variant = 0; variant < shaders::kMeshVariants; ++variant) {
+        auto linked = gl::LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh",
+                                      shaders::MeshShaderDefines(variant));
+        if (!linked.ok()) {
+            return linked.error();
+        }
+        meshPrograms[variant].id = linked.value();
+    }
     struct Source {
         gl::Program* program;
         const char* vertex;
@@ -29,7 +37,6 @@ Result<void> Renderer::Impl::Init() {
         const char* name;
     };
     const Source sources[] = {
-        {&mesh, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
         {&shadow, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
         {&ribbon, shaders::kRibbonVertex, shaders::kRibbonFragment, "ribbon"},
         {&blur, shaders::kScreenVertex, shaders::kBlurFragment, "blur"},
@@ -122,7 +129,10 @@ Renderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &overlayVao);
     GLuint buffers[] = {instanceBuffer, ribbonBuffer, overlayBuffer, overlayIndices};
     glDeleteBuffers(4, buffers);
-    for (gl::Program* p : {&mesh, &shadow, &ribbon, &blur, &copy, &overlay}) {
+    for (gl::Program& p : meshPrograms) {
+        glDeleteProgram(p.id);
+    }
+    for (gl::Program* p : {&shadow, &ribbon, &blur, &copy, &overlay}) {
         glDeleteProgram(p->id);
     }
 }
