@@ -115,10 +115,8 @@ WindowFrames::WindowFrames(engine::Renderer& renderer, engine::Window& window)
     : renderer_(renderer), window_(window) {
     renderer_.SetOverlayProvider(
         [this](int width, int height) { return Interface(width, height); });
-    engine::Engine::SetRenderHook([this] {
-        renderer_.Render(window_.drawableWidth(), window_.drawableHeight());
-        renderer_.Present(window_.drawableWidth(), window_.drawableHeight());
-    });
+    engine::Engine::SetRenderHook(
+        [this] { renderer_.RenderToWindow(window_.drawableWidth(), window_.drawableHeight()); });
 }
 
 WindowFrames::~WindowFrames() {

@@ -45,38 +45,52 @@ Result<std::unique_ptr<Renderer>> Renderer::Create() {
 }
 
 void Renderer::Render(int width, int height) {
-    assert(width > 0 && height > 0 && "Renderer::Render needs a picture size of at least 1 x 1");
-    Impl& r = *impl_;
-    r.stats = Stats{};
-    r.EnsureTargets(width, height);
-    if (r.passTiming) {
+    impl_->Frame(width, height, false);
+}
+
+void Renderer::RenderToWindow(int width, int height) {
+#ifdef RAMPART_GLES
+    // GLES resolves a multisampled picture only into a buffer of the very
+    // same format, which a window's need not have.
+    impl_->Frame(width, height, false);
+    Present(width, height);
+#else
+    impl_->Frame(width, height, true);
+#endif
+}
+
+void Renderer::Impl::Frame(int w, int h, bool toWindow) {
+    assert(w > 0 && h > 0 && "Renderer::Render needs a picture size of at least 1 x 1");
+    stats = Stats{};
+    EnsureTargets(w, h);
+    output = toWindow ? 0 : picture.fbo;
+    if (passTiming) {
         glFinish();
-        r.passStart = std::chrono::steady_clock::now();
+        passStart = std::chrono::steady_clock::now();
     }
-    r.CollectMeshes();
-    r.EndPass(r.stats.collectMs);
-    r.ShadowPass();
-    r.EndPass(r.stats.shadowMs);
-    const std::vector<Camera*>& cameras = r.renderables.cameras;
-    glBindFramebuffer(GL_FRAMEBUFFER, r.scene.fbo);
+    CollectMeshes();
+    EndPass(stats.collectMs);
+    ShadowPass();
+    EndPass(stats.shadowMs);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
     glViewport(0, 0, width, height);
-    if (cameras.empty()) {
+    if (renderables.cameras.empty()) {
         // Nothing looks at the scene: show black, as a camera-less screen does.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* camera : cameras) {
-        r.DrawCamera(*camera);
+    for (Camera* camera : renderables.cameras) {
+        DrawCamera(*camera);
         if (BlurEffect* blur = camera->GetComponent<BlurEffect>();
             blur != nullptr && blur->enabled()) {
-            r.Blur(*blur);
+            Blur(*blur);
         }
     }
-    r.EndPass(r.stats.camerasMs);
-    r.Resolve();
-    r.EndPass(r.stats.resolveMs);
-    r.DrawOverlay();
-    r.EndPass(r.stats.overlayMs);
+    EndPass(stats.camerasMs);
+    Resolve(output);
+    EndPass(stats.resolveMs);
+    DrawOverlay();
+    EndPass(stats.overlayMs);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -99,7 +113,8 @@ Image Renderer::ReadPixels() const {
         return image;
     }
     std::vector<std::uint8_t> rows(image.rgba.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->picture.fbo);
+    // The window's framebuffer reads from its back buffer where it has one.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->output);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -20,8 +20,10 @@ namespace engine {
 // (opaque meshes instanced by mesh, shading and texture; transparent meshes,
 // lines, trails and particles back to front); a camera with an enabled blur
 // effect blurs the picture so far; last, the interface draw list, never
-// blurred. The picture is kept at the asked size whatever the window's size:
-// Present shows it, ReadPixels copies it.
+// blurred. Render keeps the picture at the asked size whatever the window's
+// size: Present shows it, ReadPixels copies it. RenderToWindow ends the same
+// frame in the window's framebuffer instead, sparing a copy of the whole
+// picture.
 //
 // The interface is drawn with straight (not premultiplied) alpha: a vertex
 // colour times the texture, blended as source alpha over one minus source
@@ -52,9 +54,16 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     void Render(int width, int height);
-    // Copies the last picture to the window's framebuffer, scaled to its size.
+    // Copies the last picture Render kept to the window's framebuffer, scaled
+    // to its size.
     void Present(int windowWidth, int windowHeight);
-    // The last picture, top row first.
+    // Draws the frame as Render then Present(width, height) show it, for a
+    // window whose framebuffer is width x height: the multisampled picture is
+    // resolved straight into the window's framebuffer and the interface drawn
+    // over it there. No picture is kept; until the window swaps, ReadPixels
+    // reads the window's.
+    void RenderToWindow(int width, int height);
+    // The last frame, top row first.
     Image ReadPixels() const;
 
     // Asked for a draw list at the end of every Render; nullptr draws nothing.

@@ -55,6 +55,8 @@ struct Renderer::Impl {
     RenderTarget scene;      // multisampled colour and depth
     RenderTarget picture;    // resolved colour: the frame's result
     RenderTarget blurSpare;  // the other half of the blur's ping-pong
+    // Where the frame ends: picture.fbo, or 0 for the window's framebuffer.
+    GLuint output = 0;
 
     std::map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<std::string, GLuint> textures;
@@ -105,7 +107,9 @@ struct Renderer::Impl {
     void DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection);
     void SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition);
     void SetMeshUniforms(gl::Program& p, const Vector3& eye, const Matrix4x4& viewProjection);
-    void Resolve();
+    void Frame(int w, int h, bool toWindow);
+    // Resolves the multisampled picture into the framebuffer.
+    void Resolve(GLuint into);
     void Blur(const BlurEffect& effect);
     void DrawOverlay();
 

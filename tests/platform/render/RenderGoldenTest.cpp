@@ -151,6 +151,10 @@ TEST_F(RenderGolden, BlurredFrameKeepsTheOverlaySharp) {
     // Rows 59 and 60 from the top straddle the bar's lower edge at y = 60.
     EXPECT_EQ(image.Pixel(80, 65)[0], 255);
     EXPECT_LT(image.Pixel(80, 55)[2], 250);
+    // Drawn straight into the window (here as large as the picture), the
+    // frame is the same: blurred scene, sharp interface.
+    renderer_->RenderToWindow(kWidth, kHeight);
+    EXPECT_EQ(engine::CompareImages(renderer_->ReadPixels(), image, 0).pixelsOver, 0);
 
     // Off again: the same frame is sharp and differs from the blurred one.
     blur->SetEnabled(false);
