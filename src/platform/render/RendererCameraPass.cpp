@@ -94,13 +94,32 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
         stats.instances += static_cast<int>(count);
         stats.triangles += gpu.triangles * static_cast<int>(count);
     };
+    // A CPU renderer transforms and bins triangles on this thread and
+    // rasterises them on its workers only once the commands are flushed.
+    // Flushing after the first batch (the largest objects, so the most
+    // pixels) lets the workers fill those in while this thread bins the
+    // rest, and once more when half the rest is binned. Not after
+    // every batch: each flush hands the picture over to every worker and
+    // waits for the slowest of them, which on a busy machine costs more
+    // than the overlap wins.
+    std::size_t triangles = 0;
     for (const MeshBatch& batch : drawList.opaque) {
+        triangles += static_cast<std::size_t>(Upload(*batch.key.mesh).triangles) * batch.count;
+    }
+    std::size_t binned = 0;
+    std::size_t halfway = 0;
+    bool halfwayFlushed = false;
+    for (std::size_t i = 0; i < drawList.opaque.size(); ++i) {
+        const MeshBatch& batch = drawList.opaque[i];
         draw(batch.key, batch.offset, batch.count);
-        // A CPU renderer transforms and bins triangles on this thread and
-        // rasterises them on its workers only once the commands are flushed:
-        // flushing after each batch lets the workers fill in one batch while
-        // this thread bins the next, instead of idling until the frame ends.
-        glFlush();
+        binned += static_cast<std::size_t>(Upload(*batch.key.mesh).triangles) * batch.count;
+        if (i == 0) {
+            glFlush();
+            halfway = binned + (triangles - binned) / 2;
+        } else if (!halfwayFlushed && binned >= halfway) {
+            glFlush();
+            halfwayFlushed = true;
+        }
     }
 
     // Transparent meshes, farthest first (equal distances in scene order,
