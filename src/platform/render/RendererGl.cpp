@@ -71,7 +71,11 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool repeat,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Filtered within the nearest mip level, not between two: blending
+        // two levels reads twice the texels for every pixel of a textured
+        // ground, about a tenth of a CPU renderer's frame, for a difference
+        // seen only as softer steps where the level changes.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
