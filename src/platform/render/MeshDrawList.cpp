@@ -92,7 +92,8 @@ const MeshDrawListBuilder::Bounds& MeshDrawListBuilder::BoundsOf(const Mesh& mes
 
 std::size_t MeshDrawListBuilder::BatchFor(const MeshBatchKey& key, float radius,
                                           MeshDrawList& out) {
-    auto [slot, added] = batchSlots_.emplace(key, batchOfSlot_.size());
+    // try_emplace makes no node for a key already there (emplace would).
+    auto [slot, added] = batchSlots_.try_emplace(key, batchOfSlot_.size());
     if (added) {
         batchOfSlot_.push_back(kNone);
     }
@@ -107,7 +108,7 @@ std::size_t MeshDrawListBuilder::BatchFor(const MeshBatchKey& key, float radius,
 }
 
 std::size_t MeshDrawListBuilder::CasterFor(const Mesh* mesh, MeshDrawList& out) {
-    auto [slot, added] = casterSlots_.emplace(mesh, casterOfSlot_.size());
+    auto [slot, added] = casterSlots_.try_emplace(mesh, casterOfSlot_.size());
     if (added) {
         casterOfSlot_.push_back(kNone);
     }
