@@ -1,6 +1,7 @@
 // The renderer on this machine's GPU (or CPU renderer): a battlefield of 500
 // creeps and 100 towers, each a small hierarchy of meshes, all in view, at
-// 1280 x 720 with shadows, with and without multisampling, played as the
+// 1280 x 720 with shadows, at the renderer's default multisampling (the
+// first argument 0), at 4 samples and without, played as the
 // game's window plays its frames (the scene, the interface, the copy into
 // the window and the swap; in a real window where there is a display).
 // Reported per frame, with fps and the draw calls. BM_RenderBattlePasses
@@ -76,7 +77,10 @@ void RunBattle(benchmark::State& state, bool passTiming) {
         return;
     }
     engine::Renderer& r = *renderer.value();
-    r.SetSamples(static_cast<int>(state.range(0)));
+    // Argument 0 keeps the renderer's own choice, as the game does.
+    if (state.range(0) > 0) {
+        r.SetSamples(static_cast<int>(state.range(0)));
+    }
     r.SetPassTiming(passTiming);
     engine::Renderer::Stats sum;
     double swapMs = 0;
@@ -110,6 +114,7 @@ void RunBattle(benchmark::State& state, bool passTiming) {
     state.counters["drawCalls"] = r.stats().drawCalls;
     state.counters["instances"] = r.stats().instances;
     state.counters["triangles"] = r.stats().triangles;
+    state.counters["samples"] = r.samples();
     if (passTiming) {
         const auto n = static_cast<double>(state.iterations());
         state.counters["collectMs"] = sum.collectMs / n;
@@ -127,12 +132,17 @@ void RunBattle(benchmark::State& state, bool passTiming) {
 void BM_RenderBattle(benchmark::State& state) {
     RunBattle(state, false);
 }
-BENCHMARK(BM_RenderBattle)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBattle)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderBattlePasses(benchmark::State& state) {
     RunBattle(state, true);
 }
-BENCHMARK(BM_RenderBattlePasses)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBattlePasses)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same triangles drawn two ways, to show what a CPU renderer charges per
 // instance: copies of the low-detail sphere instanced, or one buffer holding

@@ -135,6 +135,10 @@ void Renderer::SetSamples(int samples) {
     impl_->width = 0;  // rebuild the targets at the next frame
 }
 
+int Renderer::samples() const {
+    return std::clamp(impl_->samples, 1, std::max(impl_->maxSamples, 1));
+}
+
 void Renderer::SetShadowRefreshInterval(int frames) {
     impl_->shadowInterval = std::max(frames, 1);
 }

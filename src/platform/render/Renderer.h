@@ -69,7 +69,12 @@ class Renderer {
     // Asked for a draw list at the end of every Render; nullptr draws nothing.
     void SetOverlayProvider(OverlayProvider provider);
     // Multisampling of the scene picture (1 = off); clamped to what GL offers.
+    // The default is 4, but 1 on a CPU renderer: there every sample is
+    // depth-tested, stored, cleared and resolved by the processor, which
+    // nearly doubles a battlefield's frame time for smoother edges.
     void SetSamples(int samples);
+    // The multisampling the pictures are drawn with, as clamped.
+    int samples() const;
     // Redraws the shadow map at least every this many frames (1 = every
     // frame; default 2), reusing the last one in between only while the
     // camera and light stay put and no caster came, went or moved by more

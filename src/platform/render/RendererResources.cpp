@@ -10,6 +10,25 @@
 
 namespace engine {
 
+namespace {
+
+// Mesa's renderers that run on the processor name themselves so.
+bool IsCpuRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string renderer = name;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast"}) {
+        if (renderer.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Result<void> Renderer::Impl::Init() {
     if (epoxy_gl_version() < 33 && !epoxy_is_desktop_gl()) {
         // GLES contexts report their own numbering; 3.0 is enough there.
@@ -51,6 +70,7 @@ Result<void> Renderer::Impl::Init() {
         s.program->id = linked.value();
     }
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = IsCpuRenderer() ? 1 : 4;
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
 
