@@ -1,11 +1,14 @@
 #include "platform/render/MeshDrawList.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/mesh/MeshLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,6 +71,45 @@ std::size_t MeshDrawListBuilder::KeyHash::operator()(const MeshBatchKey& key) co
     mix(key.texture);
     mix((key.castShadows ? 2u : 0u) | (key.receiveShadows ? 1u : 0u));
     return h;
+}
+
+void ShareVertices(const Mesh& mesh, VertexUse use, std::vector<MeshVertex>& vertices,
+                   std::vector<std::uint32_t>& indices) {
+    vertices.clear();
+    indices.clear();
+    if (use == VertexUse::All) {
+        vertices = mesh.vertices;
+        indices = mesh.indices;
+        return;
+    }
+    // What the use reads of a vertex: the position, then the normal and
+    // colour unless only depth is drawn; to 1/65536, since a pole or seam
+    // computed from the sine of pi or two pi lies a rounding error off its
+    // twin.
+    using Read = std::array<long, 10>;
+    auto read = [use](const MeshVertex& v) {
+        auto q = [](float value) { return std::lround(static_cast<double>(value) * 65536.0); };
+        Read r{q(v.position.x), q(v.position.y), q(v.position.z)};
+        if (use == VertexUse::Untextured) {
+            r = {q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x), q(v.normal.y),
+                 q(v.normal.z),   q(v.color.r),    q(v.color.g),    q(v.color.b),  q(v.color.a)};
+        }
+        return r;
+    };
+    std::map<Read, std::uint32_t> shared;
+    std::vector<std::uint32_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        auto [it, added] =
+            shared.try_emplace(read(mesh.vertices[i]), static_cast<std::uint32_t>(vertices.size()));
+        if (added) {
+            vertices.push_back(mesh.vertices[i]);
+        }
+        remap[i] = it->second;
+    }
+    indices.reserve(mesh.indices.size());
+    for (std::uint32_t index : mesh.indices) {
+        indices.push_back(remap[index]);
+    }
 }
 
 void DrawnCasters::Keep(const MeshDrawList& list) {

@@ -20,6 +20,7 @@ namespace engine {
 class Camera;
 class Mesh;
 class SceneRenderables;
+struct MeshVertex;
 
 // One drawn mesh renderer as the mesh shader reads it, column-major.
 struct MeshInstance {
@@ -90,6 +91,18 @@ struct DrawnCasters {
 
     void Keep(const MeshDrawList& list);
 };
+
+// What a draw reads of a mesh's vertices: everything; all but the texture
+// coordinates (an untextured draw); or the position alone (the shadow pass).
+enum class VertexUse { All, Untextured, Depth };
+
+// The mesh's triangles over as few vertices as the use allows: vertices that
+// differ only in what the use does not read become one. A sphere's poles and
+// seam repeat their points for the texture coordinates alone, and a cube's
+// faces repeat its corners for their normals; a CPU renderer transforms every
+// vertex it is given, so shared ones spare it the repeats.
+void ShareVertices(const Mesh& mesh, VertexUse use, std::vector<MeshVertex>& vertices,
+                   std::vector<std::uint32_t>& indices);
 
 // The name a material's texture is drawn with (a GL texture in the renderer).
 using TextureLookup = std::function<std::uint32_t(const std::string& name)>;

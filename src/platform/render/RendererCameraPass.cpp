@@ -81,7 +81,8 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
         }
     };
     auto draw = [&](const MeshBatchKey& key, std::size_t offset, std::size_t count) {
-        const GpuMesh& gpu = Upload(*key.mesh);
+        const GpuMesh& gpu =
+            Upload(*key.mesh, key.texture != white ? VertexUse::All : VertexUse::Untextured);
         auto shader = static_cast<ShaderKind>(key.shader);
         const bool lit = shader == ShaderKind::Lit || shader == ShaderKind::Transparent;
         use(shaders::MeshVariant(key.texture != white, lit,
@@ -104,7 +105,7 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     // than the overlap wins.
     std::size_t triangles = 0;
     for (const MeshBatch& batch : drawList.opaque) {
-        triangles += static_cast<std::size_t>(Upload(*batch.key.mesh).triangles) * batch.count;
+        triangles += static_cast<std::size_t>(batch.key.mesh->triangleCount()) * batch.count;
     }
     std::size_t binned = 0;
     std::size_t halfway = 0;
@@ -112,7 +113,7 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     for (std::size_t i = 0; i < drawList.opaque.size(); ++i) {
         const MeshBatch& batch = drawList.opaque[i];
         draw(batch.key, batch.offset, batch.count);
-        binned += static_cast<std::size_t>(Upload(*batch.key.mesh).triangles) * batch.count;
+        binned += static_cast<std::size_t>(batch.key.mesh->triangleCount()) * batch.count;
         if (i == 0) {
             glFlush();
             halfway = binned + (triangles - binned) / 2;

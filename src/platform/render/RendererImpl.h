@@ -58,7 +58,8 @@ struct Renderer::Impl {
     // Where the frame ends: picture.fbo, or 0 for the window's framebuffer.
     GLuint output = 0;
 
-    std::map<const Mesh*, GpuMesh> meshes;
+    // Each mesh on the GPU once per vertex use (see ShareVertices).
+    std::map<std::pair<const Mesh*, VertexUse>, GpuMesh> meshes;
     std::unordered_map<std::string, GLuint> textures;
     std::unordered_set<std::string> warnedTextures;
     struct UiTextureSlot {
@@ -97,7 +98,7 @@ struct Renderer::Impl {
     void EnsureTargets(int w, int h);
     void FreeTarget(RenderTarget& t);
     GLuint Texture(const std::string& name);
-    const GpuMesh& Upload(const Mesh& mesh);
+    const GpuMesh& Upload(const Mesh& mesh, VertexUse use);
     void BindInstances(const GpuMesh& gpu, std::size_t offset);
     // Builds the frame's mesh draw list and uploads its instances.
     void CollectMeshes();

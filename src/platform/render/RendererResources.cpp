@@ -231,24 +231,26 @@ GLuint Renderer::Impl::Texture(const std::string& name) {
     return texture;
 }
 
-const GpuMesh& Renderer::Impl::Upload(const Mesh& source) {
-    if (auto it = meshes.find(&source); it != meshes.end()) {
+const GpuMesh& Renderer::Impl::Upload(const Mesh& source, VertexUse use) {
+    if (auto it = meshes.find({&source, use}); it != meshes.end()) {
         return it->second;
     }
     static_assert(sizeof(MeshVertex) == 12 * sizeof(float));
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    ShareVertices(source, use, vertices, indices);
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source.vertices.size() * sizeof(MeshVertex)),
-                 source.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
-                 source.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -265,9 +267,9 @@ const GpuMesh& Renderer::Impl::Upload(const Mesh& source) {
         glVertexAttribDivisor(location, 1);
     }
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(source.indices.size());
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.triangles = static_cast<int>(source.triangleCount());
-    return meshes.emplace(&source, gpu).first->second;
+    return meshes.emplace(std::make_pair(&source, use), gpu).first->second;
 }
 
 void Renderer::Impl::BindInstances(const GpuMesh& gpu, std::size_t offset) {

@@ -66,7 +66,7 @@ void Renderer::Impl::ShadowPass() {
         } else {
             glDisable(GL_CULL_FACE);
         }
-        const GpuMesh& gpu = Upload(*batch.mesh);
+        const GpuMesh& gpu = Upload(*batch.mesh, VertexUse::Depth);
         BindInstances(gpu, batch.offset);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.count));

@@ -252,3 +252,43 @@ TEST_F(MeshDrawLists, BatchesShareMeshShadingAndTextureLargestFirstInOneBuffer) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SharedVertices, KeepEveryTriangleAsTheUseReadsIt) {
+    struct Case {
+        const char* mesh;
+        engine::VertexUse use;
+        bool fewer;  // whether the mesh has vertices the use reads alike
+    };
+    const Case cases[] = {
+        {"Sphere", engine::VertexUse::Untextured, true},  // poles and seam
+        {"Sphere", engine::VertexUse::Depth, true},
+        {"Cube", engine::VertexUse::Untextured, false},  // every corner has three normals
+        {"Cube", engine::VertexUse::Depth, true},        // 24 corners, 8 points
+        {"Cube", engine::VertexUse::All, false},
+    };
+    for (const Case& c : cases) {
+        const engine::Mesh& mesh = *MeshLibrary::GetTinyDetail(c.mesh);
+        std::vector<engine::MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        engine::ShareVertices(mesh, c.use, vertices, indices);
+        ASSERT_EQ(indices.size(), mesh.indices.size()) << c.mesh;
+        EXPECT_EQ(vertices.size() < mesh.vertices.size(), c.fewer) << c.mesh;
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            const engine::MeshVertex& was = mesh.vertices[mesh.indices[i]];
+            const engine::MeshVertex& is = vertices[indices[i]];
+            // Shared points may have been a rounding error apart.
+            EXPECT_LT((is.position - was.position).magnitude(), 1e-5f) << c.mesh << " " << i;
+            if (c.use != engine::VertexUse::Depth) {
+                EXPECT_LT((is.normal - was.normal).magnitude(), 1e-5f) << c.mesh << " " << i;
+                EXPECT_EQ(is.color, was.color) << c.mesh << " corner " << i;
+            }
+            if (c.use == engine::VertexUse::All) {
+                EXPECT_EQ(is.uv, was.uv) << c.mesh << " corner " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
