@@ -64,6 +64,8 @@ void Renderer::Impl::Frame(int w, int h, bool toWindow) {
     stats = Stats{};
     EnsureTargets(w, h);
     output = toWindow ? 0 : picture.fbo;
+    const bool straight = toWindow && DrawsStraightToWindow();
+    cameraTarget = straight ? 0 : scene.fbo;
     if (passTiming) {
         glFinish();
         passStart = std::chrono::steady_clock::now();
@@ -72,7 +74,7 @@ void Renderer::Impl::Frame(int w, int h, bool toWindow) {
     EndPass(stats.collectMs);
     ShadowPass();
     EndPass(stats.shadowMs);
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, cameraTarget);
     glViewport(0, 0, width, height);
     if (renderables.cameras.empty()) {
         // Nothing looks at the scene: show black, as a camera-less screen does.
@@ -87,12 +89,45 @@ void Renderer::Impl::Frame(int w, int h, bool toWindow) {
         }
     }
     EndPass(stats.camerasMs);
-    Resolve(output);
+    if (!straight) {
+        Resolve(output);
+    }
     EndPass(stats.resolveMs);
     DrawOverlay();
     EndPass(stats.overlayMs);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::Impl::DrawsStraightToWindow() {
+    // One sample needs no resolve, so the copy into the window is all the
+    // picture target would add: a pass over every pixel, and one more
+    // hand-over to a CPU renderer's workers. The window's framebuffer must
+    // have a depth buffer of its own for that.
+    if (std::clamp(samples, 1, std::max(maxSamples, 1)) != 1) {
+        return false;
+    }
+    if (windowDepthBits < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        windowDepthBits = 0;
+        if (type != GL_NONE) {
+            glGetFramebufferAttachmentParameteriv(
+                GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &windowDepthBits);
+        }
+    }
+    if (windowDepthBits < 16) {
+        return false;
+    }
+    for (Camera* camera : renderables.cameras) {
+        if (BlurEffect* blur = camera->GetComponent<BlurEffect>();
+            blur != nullptr && blur->enabled()) {
+            return false;  // the blur reads the picture as a texture
+        }
+    }
+    return true;
 }
 
 void Renderer::Present(int windowWidth, int windowHeight) {

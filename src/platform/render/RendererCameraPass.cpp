@@ -36,7 +36,7 @@ void Renderer::Impl::SetMeshUniforms(gl::Program& p, const Vector3& eye,
 }
 
 void Renderer::Impl::DrawCamera(Camera& camera) {
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, cameraTarget);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -57,6 +57,10 @@ struct Renderer::Impl {
     RenderTarget blurSpare;  // the other half of the blur's ping-pong
     // Where the frame ends: picture.fbo, or 0 for the window's framebuffer.
     GLuint output = 0;
+    // Where the cameras draw: scene.fbo, or straight the window's framebuffer
+    // when a frame for the window needs no multisampling and no blur.
+    GLuint cameraTarget = 0;
+    int windowDepthBits = -1;  // of the window's framebuffer; -1 until asked
 
     // Each mesh on the GPU once per vertex use (see ShareVertices).
     std::map<std::pair<const Mesh*, VertexUse>, GpuMesh> meshes;
@@ -109,6 +113,8 @@ struct Renderer::Impl {
     void SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition);
     void SetMeshUniforms(gl::Program& p, const Vector3& eye, const Matrix4x4& viewProjection);
     void Frame(int w, int h, bool toWindow);
+    // Whether the frame can be drawn straight into the window's framebuffer.
+    bool DrawsStraightToWindow();
     // Resolves the multisampled picture into the framebuffer.
     void Resolve(GLuint into);
     void Blur(const BlurEffect& effect);

@@ -87,6 +87,18 @@ TEST_F(RenderGolden, PrimitivesAndMaterials) {
     Frame();
     engine::Image image = Draw();
     EXPECT_EQ(rendertest::CompareWithGolden(image, "primitives"), "");
+
+    // Without multisampling the window's frame is drawn straight into its
+    // framebuffer (here as large as the picture): the same pixels as the
+    // picture Render keeps.
+    renderer_->SetSamples(1);
+    engine::Image kept = Draw();
+    renderer_->RenderToWindow(kWidth, kHeight);
+    engine::Image window = renderer_->ReadPixels();
+    renderer_->SetSamples(4);
+    EXPECT_EQ(engine::CompareImages(window, kept, 0).pixelsOver, 0);
+    EXPECT_GT(engine::CompareImages(kept, image, 8).pixelsOver, 0)
+        << "edges differ without samples";
     // The batches: one draw per mesh, shading and texture, plus the shadow pass.
     EXPECT_EQ(renderer_->stats().instances, 11);
 }
