@@ -99,27 +99,20 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     // rasterises them on its workers only once the commands are flushed.
     // Flushing after the first batch (the largest objects, so the most
     // pixels) lets the workers fill those in while this thread bins the
-    // rest, and once more when half the rest is binned. Not after
-    // every batch: each flush hands the picture over to every worker and
-    // waits for the slowest of them, which on a busy machine costs more
-    // than the overlap wins.
-    std::size_t triangles = 0;
-    for (const MeshBatch& batch : drawList.opaque) {
-        triangles += static_cast<std::size_t>(batch.key.mesh->triangleCount()) * batch.count;
-    }
+    // rest, and again whenever this many triangles were binned since: small
+    // enough that the workers keep up and that this thread's bins stay
+    // small (binning into a large batch of commands costs it more), large
+    // enough not to hand every small batch over on its own, since each flush
+    // makes every worker wait for the slowest of them.
+    constexpr std::size_t kFlushTriangles = 8192;
     std::size_t binned = 0;
-    std::size_t halfway = 0;
-    bool halfwayFlushed = false;
     for (std::size_t i = 0; i < drawList.opaque.size(); ++i) {
         const MeshBatch& batch = drawList.opaque[i];
         draw(batch.key, batch.offset, batch.count);
         binned += static_cast<std::size_t>(batch.key.mesh->triangleCount()) * batch.count;
-        if (i == 0) {
+        if (i == 0 || binned >= kFlushTriangles) {
             glFlush();
-            halfway = binned + (triangles - binned) / 2;
-        } else if (!halfwayFlushed && binned >= halfway) {
-            glFlush();
-            halfwayFlushed = true;
+            binned = 0;
         }
     }
 
