@@ -104,7 +104,7 @@ bool Renderer::Impl::DrawsStraightToWindow() {
     // picture target would add: a pass over every pixel, and one more
     // hand-over to a CPU renderer's workers. The window's framebuffer must
     // have a depth buffer of its own for that.
-    if (std::clamp(samples, 1, std::max(maxSamples, 1)) != 1) {
+    if (SampleCount() != 1) {
         return false;
     }
     if (windowDepthBits < 0) {
@@ -171,7 +171,7 @@ void Renderer::SetSamples(int samples) {
 }
 
 int Renderer::samples() const {
-    return std::clamp(impl_->samples, 1, std::max(impl_->maxSamples, 1));
+    return impl_->SampleCount();
 }
 
 void Renderer::SetShadowRefreshInterval(int frames) {

@@ -23,7 +23,7 @@ namespace engine {
 // blurred. Render keeps the picture at the asked size whatever the window's
 // size: Present shows it, ReadPixels copies it. RenderToWindow ends the same
 // frame in the window's framebuffer instead, sparing a copy of the whole
-// picture.
+// picture (without multisampling or blur, the cameras draw straight into it).
 //
 // The interface is drawn with straight (not premultiplied) alpha: a vertex
 // colour times the texture, blended as source alpha over one minus source
@@ -59,9 +59,10 @@ class Renderer {
     void Present(int windowWidth, int windowHeight);
     // Draws the frame as Render then Present(width, height) show it, for a
     // window whose framebuffer is width x height: the multisampled picture is
-    // resolved straight into the window's framebuffer and the interface drawn
-    // over it there. No picture is kept; until the window swaps, ReadPixels
-    // reads the window's.
+    // resolved straight into the window's framebuffer (with one sample, no
+    // blur and a depth buffer in the window, the cameras draw into it
+    // directly) and the interface is drawn over it there. No picture is
+    // kept; until the window swaps, ReadPixels reads the window's.
     void RenderToWindow(int width, int height);
     // The last frame, top row first.
     Image ReadPixels() const;

@@ -100,6 +100,8 @@ struct Renderer::Impl {
     Result<void> Init();
     ~Impl();
     void EnsureTargets(int w, int h);
+    // The multisampling asked for, as far as GL offers it.
+    int SampleCount() const;
     void FreeTarget(RenderTarget& t);
     GLuint Texture(const std::string& name);
     const GpuMesh& Upload(const Mesh& mesh, VertexUse use);

@@ -175,6 +175,10 @@ void Renderer::Impl::FreeTarget(RenderTarget& t) {
     t = RenderTarget{};
 }
 
+int Renderer::Impl::SampleCount() const {
+    return std::clamp(samples, 1, std::max(maxSamples, 1));
+}
+
 void Renderer::Impl::EnsureTargets(int w, int h) {
     if (w == width && h == height && scene.fbo != 0) {
         return;
@@ -184,7 +188,7 @@ void Renderer::Impl::EnsureTargets(int w, int h) {
     FreeTarget(blurSpare);
     width = w;
     height = h;
-    const int count = std::clamp(samples, 1, std::max(maxSamples, 1));
+    const int count = SampleCount();
     glGenFramebuffers(1, &scene.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
     glGenRenderbuffers(1, &scene.color);
