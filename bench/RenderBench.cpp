@@ -1,11 +1,15 @@
 // The renderer on this machine's GPU (or CPU renderer): a battlefield of 500
 // creeps and 100 towers, each a small hierarchy of meshes, all in view, at
-// 1280 x 720 with shadows, with and without multisampling. Reported per
-// frame, with fps and the draw calls. BM_RenderBattlePasses waits after each
-// pass to show where a frame's time goes (its total is a little higher than
-// the plain run's, since the waits stall the pipeline). allThreadsCpuMs is
-// the CPU time per frame summed over every thread.
+// 1280 x 720 with shadows, at the renderer's default multisampling (the
+// first argument 0), at 4 samples and without, played as the
+// game's window plays its frames (the scene, the interface, the copy into
+// the window and the swap; in a real window where there is a display).
+// Reported per frame, with fps and the draw calls. BM_RenderBattlePasses
+// waits after each pass to show where a frame's time goes (its total is a
+// little higher than the plain run's, since the waits stall the pipeline).
+// allThreadsCpuMs is the CPU time per frame summed over every thread.
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -16,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/WindowRun.h"
 #include "platform/data/Assets.h"
 #include "platform/loop/Engine.h"
 #include "platform/mesh/MeshLibrary.h"
@@ -34,14 +39,29 @@ double ProcessCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-void RunBattle(benchmark::State& state, bool passTiming) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+// The game's window where there is a display (as a player sees it: drawn,
+// copied into the window and swapped onto the screen), else SDL's offscreen
+// driver; the run's label names the video driver. Vsync is off, so a fast
+// machine is not held to the display's rate.
+std::unique_ptr<engine::Window> OpenBenchWindow(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
     engine::WindowOptions options;
-    options.hidden = true;
     options.vsync = false;
     auto window = engine::Window::Open(options);
     if (!window.ok()) {
         state.SkipWithError(window.error().ToString().c_str());
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state.SetLabel(driver != nullptr ? driver : "?");
+    return std::move(window.value());
+}
+
+void RunBattle(benchmark::State& state, bool passTiming) {
+    std::unique_ptr<engine::Window> window = OpenBenchWindow(state);
+    if (!window) {
         return;
     }
     auto renderer = engine::Renderer::Create();
@@ -57,35 +77,53 @@ void RunBattle(benchmark::State& state, bool passTiming) {
         return;
     }
     engine::Renderer& r = *renderer.value();
-    r.SetSamples(static_cast<int>(state.range(0)));
-    r.SetPassTiming(passTiming);
-    r.Render(1280, 720);  // uploads meshes and textures outside the timing
-    glFinish();
-    engine::Renderer::Stats sum;
-    const double cpuStart = ProcessCpuMs();
-    for (auto _ : state) {
-        engine::Engine::Step(1.0 / 60.0);
-        r.Render(1280, 720);
-        glFinish();
-        sum.collectMs += r.stats().collectMs;
-        sum.shadowMs += r.stats().shadowMs;
-        sum.camerasMs += r.stats().camerasMs;
-        sum.resolveMs += r.stats().resolveMs;
-        sum.overlayMs += r.stats().overlayMs;
+    // Argument 0 keeps the renderer's own choice, as the game does.
+    if (state.range(0) > 0) {
+        r.SetSamples(static_cast<int>(state.range(0)));
     }
-    state.counters["allThreadsCpuMs"] =
-        (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    r.SetPassTiming(passTiming);
+    engine::Renderer::Stats sum;
+    double swapMs = 0;
+    {
+        game::WindowFrames frames(r, *window);
+        // The first frames upload meshes and textures and have the GL driver
+        // build its shader variants: outside the timing.
+        for (int i = 0; i < 3; ++i) {
+            frames.Step(1.0 / 60.0);
+        }
+        glFinish();
+        const double cpuStart = ProcessCpuMs();
+        for (auto _ : state) {
+            frames.Step(1.0 / 60.0);
+            // The swap waits for the picture where a window shows it; the
+            // offscreen driver's may not.
+            glFinish();
+            sum.collectMs += r.stats().collectMs;
+            sum.shadowMs += r.stats().shadowMs;
+            sum.camerasMs += r.stats().camerasMs;
+            sum.resolveMs += r.stats().resolveMs;
+            sum.overlayMs += r.stats().overlayMs;
+            sum.presentMs += r.stats().presentMs;
+            swapMs += frames.lastSwapMs();
+        }
+        state.counters["allThreadsCpuMs"] =
+            (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = r.stats().drawCalls;
     state.counters["instances"] = r.stats().instances;
     state.counters["triangles"] = r.stats().triangles;
+    state.counters["samples"] = r.samples();
     if (passTiming) {
         const auto n = static_cast<double>(state.iterations());
         state.counters["collectMs"] = sum.collectMs / n;
         state.counters["shadowMs"] = sum.shadowMs / n;
         state.counters["camerasMs"] = sum.camerasMs / n;
         state.counters["resolveMs"] = sum.resolveMs / n;
+        state.counters["overlayMs"] = sum.overlayMs / n;
+        state.counters["presentMs"] = sum.presentMs / n;
+        state.counters["swapMs"] = swapMs / n;
     }
     renderer.value().reset();
     engine::Engine::Reset();
@@ -94,12 +132,17 @@ void RunBattle(benchmark::State& state, bool passTiming) {
 void BM_RenderBattle(benchmark::State& state) {
     RunBattle(state, false);
 }
-BENCHMARK(BM_RenderBattle)->Arg(4)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBattle)->Arg(0)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderBattlePasses(benchmark::State& state) {
     RunBattle(state, true);
 }
-BENCHMARK(BM_RenderBattlePasses)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderBattlePasses)
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same triangles drawn two ways, to show what a CPU renderer charges per
 // instance: copies of the low-detail sphere instanced, or one buffer holding

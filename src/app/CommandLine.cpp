@@ -58,7 +58,8 @@ bool AsksForARun(const CommandLine& line) {
     return line.headless || !line.scene.empty() || line.seconds || line.seed ||
            !line.dataDir.empty() || !line.dumpPath.empty() || !line.screenshotPath.empty() ||
            !line.runPath.empty() || !line.reportPath.empty() || line.fullscreen || line.touch ||
-           line.uiScale.has_value() || line.framesGiven || line.windowGiven;
+           line.uiScale.has_value() || line.framesGiven || line.windowGiven ||
+           line.benchmarkFrames > 0;
 }
 
 }  // namespace
@@ -89,6 +90,9 @@ const char* UsageText() {
            "  --screenshot OUT.png  render frames without showing them, save the last, quit\n"
            "  --frames N            frames to render (default 60 for --screenshot; not with\n"
            "                        --run)\n"
+           "  --benchmark-frames N  in the window: time N frames after a short warm-up, without\n"
+           "                        the frame-rate cap, print their mean and median frame\n"
+           "                        time, quit\n"
            "  --verbose             also print the debug log (every wave and creep) on stderr\n"
            "  --check               check the content of the asset folder (every scene of the\n"
            "                        index, every template and database) and list its problems\n"
@@ -194,6 +198,18 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             line.frames = static_cast<int>(frames);
             line.framesGiven = true;
+        } else if (arg == "--benchmark-frames") {
+            const std::string* v = value("a number of frames");
+            if (v == nullptr) {
+                return std::nullopt;
+            }
+            unsigned long long frames = 0;
+            if (!ParseUnsigned(*v, frames) || frames == 0 || frames > 1000000) {
+                error =
+                    "--benchmark-frames needs a whole number from 1 to 1000000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            line.benchmarkFrames = static_cast<int>(frames);
         } else if (arg == "--seed") {
             const std::string* v = value("a whole number");
             if (v == nullptr) {
@@ -236,6 +252,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.headless && line.framesGiven) {
         error = "--frames works with the window or --screenshot, not --headless";
+        return std::nullopt;
+    }
+    if (line.benchmarkFrames > 0 &&
+        (line.headless || !line.screenshotPath.empty() || line.framesGiven)) {
+        error =
+            "--benchmark-frames times frames in the window: leave out --headless, --screenshot "
+            "and --frames";
         return std::nullopt;
     }
     if (line.uiScale && !line.runPath.empty()) {

@@ -46,6 +46,9 @@ struct CommandLine {
     std::string screenshotPath;
     int frames = 60;
     bool framesGiven = false;  // without --screenshot, the window closes after them
+    // Window mode: after a few frames of warm-up, time this many frames, print
+    // their mean and median frame time, and close the window (0 = off).
+    int benchmarkFrames = 0;
     // With --headless: play the scenario file and write the report (to stdout
     // when no report path is given). With --screenshot: play it, save the
     // picture of its last moment, and write the report only to a given path.

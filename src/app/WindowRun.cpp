@@ -69,6 +69,32 @@ bool SavePicture(engine::Renderer& renderer, const std::string& path, int frames
     return true;
 }
 
+// Frames drawn before --benchmark-frames starts timing: the first ones
+// upload meshes and textures and have the GL driver build its shader variants.
+constexpr int kBenchmarkWarmUpFrames = 30;
+
+// Prints the mean and median of the frame times (seconds), in milliseconds.
+void PrintFrameTimes(std::vector<double> seconds) {
+    if (seconds.empty()) {
+        return;
+    }
+    double sum = 0;
+    for (double s : seconds) {
+        sum += s;
+    }
+    const double mean = sum / static_cast<double>(seconds.size()) * 1000;
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t middle = seconds.size() / 2;
+    const double median =
+        (seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2) *
+        1000;
+    const double slowest = seconds.back() * 1000;
+    std::printf(
+        "benchmark: %zu frames, mean %.2f ms (%.1f fps), median %.2f ms (%.1f fps), "
+        "slowest %.2f ms\n",
+        seconds.size(), mean, 1000 / mean, median, 1000 / median, slowest);
+}
+
 // The one line for a window that cannot be seen.
 void SayNoDisplay(const std::string& reason) {
     std::fprintf(stderr,
@@ -81,6 +107,106 @@ void SayNoDisplay(const std::string& reason) {
 bool IsInvisibleDriver(const char* driver) {
     return driver != nullptr &&
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+WindowFrames::WindowFrames(engine::Renderer& renderer, engine::Window& window)
+    : renderer_(renderer), window_(window) {
+    renderer_.SetOverlayProvider(
+        [this](int width, int height) { return Interface(width, height); });
+    engine::Engine::SetRenderHook(
+        [this] { renderer_.RenderToWindow(window_.drawableWidth(), window_.drawableHeight()); });
+}
+
+WindowFrames::~WindowFrames() {
+    engine::Engine::SetRenderHook(nullptr);
+    renderer_.SetOverlayProvider(nullptr);
+}
+
+void WindowFrames::Step(double elapsedSeconds) {
+    engine::Engine::Step(elapsedSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    window_.SwapBuffers();
+    lastSwapMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+const engine::ui::UiDrawList* WindowFrames::Interface(int width, int height) {
+    const engine::ui::UiDrawList* interface = engine::ui::UiSystem::BuildDrawList(width, height);
+    if (!overlay.visible) {
+        return interface;
+    }
+    composed_.Clear();
+    if (interface != nullptr) {
+        composed_.Append(*interface);
+    }
+    const auto& stats = renderer_.stats();
+    double ms = overlay.smoothedFrameTime() * 1000;
+    std::vector<std::string> lines = {
+        "FRAME " + engine::Format::Fixed(ms, 1) + " MS   " +
+            engine::Format::Fixed(ms > 0 ? 1000 / ms : 0, 1) + " FPS",
+        "OBJECTS " + std::to_string(CountObjects()),
+        "DRAW CALLS " + std::to_string(stats.drawCalls) + "   INSTANCES " +
+            std::to_string(stats.instances),
+        "SCENE " + engine::SceneManager::activeSceneName(),
+        "TIME SCALE " + engine::Format::Fixed(engine::Time::timeScale(), 2) +
+            (engine::Application::isPaused() ? "   PAUSED" : ""),
+    };
+    composed_.Append(overlay.Build(width, height, lines));
+    return &composed_;
+}
+
+namespace {
+
+// The frame loop on real time, until the window closes, the game quits or
+// the frames asked for are done.
+void PlayFrames(const CommandLine& line, engine::Renderer& renderer, engine::Window& w) {
+    WindowFrames drawn(renderer, w);
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long long frames = 0;
+    // With --benchmark-frames: the time of each frame after the warm-up.
+    const bool benchmark = line.benchmarkFrames > 0;
+    std::vector<double> frameTimes;
+    frameTimes.reserve(static_cast<std::size_t>(line.benchmarkFrames));
+    while (!engine::Application::quitRequested()) {
+        engine::Window::Events events = w.PollEvents();
+        if (events.closeRequested) {
+            break;
+        }
+        if (events.toggleOverlay) {
+            drawn.overlay.visible = !drawn.overlay.visible;
+        }
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // A frame's time runs from its start to the next one's, so it holds
+        // the swap of the frame before: the interval a player sees.
+        if (benchmark && frames > kBenchmarkWarmUpFrames) {
+            frameTimes.push_back(elapsed);
+        }
+        drawn.overlay.AddFrameTime(elapsed);
+        drawn.Step(elapsed);
+        ++frames;
+        if (line.framesGiven && frames >= line.frames) {
+            break;
+        }
+        if (benchmark && static_cast<int>(frameTimes.size()) >= line.benchmarkFrames) {
+            break;
+        }
+        // Without vsync (or above the wished rate) wait out the rest of the
+        // frame; a benchmark shows what the machine can do instead.
+        int target = engine::Application::targetFrameRate();
+        if (target > 0 && !benchmark) {
+            double budget = 1.0 / target;
+            double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < budget * 0.9) {
+                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 * 0.9));
+            }
+        }
+    }
+    PrintFrameTimes(std::move(frameTimes));
 }
 
 }  // namespace
@@ -114,71 +240,8 @@ int RunWindow(const CommandLine& line) {
         engine::AudioDevice::Close();
         return 1;
     }
-    engine::Window& w = *window.value();
-    w.input().SetMouseAsTouch(line.touch);
-    engine::DebugOverlay overlay;
-    engine::ui::UiDrawList composed;
-    renderer->SetOverlayProvider([&](int width, int height) -> const engine::ui::UiDrawList* {
-        const engine::ui::UiDrawList* interface =
-            engine::ui::UiSystem::BuildDrawList(width, height);
-        if (!overlay.visible) {
-            return interface;
-        }
-        composed.Clear();
-        if (interface != nullptr) {
-            composed.Append(*interface);
-        }
-        const auto& stats = renderer->stats();
-        double ms = overlay.smoothedFrameTime() * 1000;
-        std::vector<std::string> lines = {
-            "FRAME " + engine::Format::Fixed(ms, 1) + " MS   " +
-                engine::Format::Fixed(ms > 0 ? 1000 / ms : 0, 1) + " FPS",
-            "OBJECTS " + std::to_string(CountObjects()),
-            "DRAW CALLS " + std::to_string(stats.drawCalls) + "   INSTANCES " +
-                std::to_string(stats.instances),
-            "SCENE " + engine::SceneManager::activeSceneName(),
-            "TIME SCALE " + engine::Format::Fixed(engine::Time::timeScale(), 2) +
-                (engine::Application::isPaused() ? "   PAUSED" : ""),
-        };
-        composed.Append(overlay.Build(width, height, lines));
-        return &composed;
-    });
-    engine::Engine::SetRenderHook([&] {
-        renderer->Render(w.drawableWidth(), w.drawableHeight());
-        renderer->Present(w.drawableWidth(), w.drawableHeight());
-    });
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    long long frames = 0;
-    while (!engine::Application::quitRequested()) {
-        engine::Window::Events events = w.PollEvents();
-        if (events.closeRequested) {
-            break;
-        }
-        if (events.toggleOverlay) {
-            overlay.visible = !overlay.visible;
-        }
-        auto now = Clock::now();
-        double elapsed = std::chrono::duration<double>(now - last).count();
-        last = now;
-        overlay.AddFrameTime(elapsed);
-        engine::Engine::Step(elapsed);
-        w.SwapBuffers();
-        ++frames;
-        if (line.framesGiven && frames >= line.frames) {
-            break;
-        }
-        // Without vsync (or above the wished rate) wait out the rest of the frame.
-        int target = engine::Application::targetFrameRate();
-        if (target > 0) {
-            double budget = 1.0 / target;
-            double spent = std::chrono::duration<double>(Clock::now() - now).count();
-            if (spent < budget * 0.9) {
-                SDL_Delay(static_cast<Uint32>((budget - spent) * 1000 * 0.9));
-            }
-        }
-    }
-    engine::Engine::SetRenderHook(nullptr);
+    window.value()->input().SetMouseAsTouch(line.touch);
+    PlayFrames(line, *renderer, *window.value());
     renderer.reset();
     engine::AudioDevice::Close();
     return 0;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/window/DebugOverlay.h"
 
 namespace engine {
 class Renderer;
@@ -10,6 +12,36 @@ class Window;
 }  // namespace engine
 
 namespace game {
+
+// The window's frames: each steps the engine, which draws the loaded scenes
+// and the interface (with the F1 panel while it is shown) at the window's
+// drawable size into the window's framebuffer, then swaps it onto the
+// screen. The render benchmark plays its frames through this too, so the
+// frame it times is the one a player sees. Holds the engine's render hook
+// while it lives.
+class WindowFrames {
+  public:
+    WindowFrames(engine::Renderer& renderer, engine::Window& window);
+    ~WindowFrames();
+    WindowFrames(const WindowFrames&) = delete;
+    WindowFrames& operator=(const WindowFrames&) = delete;
+
+    // One frame of elapsed seconds (real time, or a fixed step).
+    void Step(double elapsedSeconds);
+    // Milliseconds the last frame's swap took: what showing the picture
+    // costs beyond drawing it.
+    double lastSwapMs() const { return lastSwapMs_; }
+
+    engine::DebugOverlay overlay;
+
+  private:
+    const engine::ui::UiDrawList* Interface(int width, int height);
+
+    engine::Renderer& renderer_;
+    engine::Window& window_;
+    engine::ui::UiDrawList composed_;  // the interface and the F1 panel
+    double lastSwapMs_ = 0;
+};
 
 // Opens the window at line.scene and runs the frame loop on real time
 // until the window closes (or after --frames frames). Returns the exit code;

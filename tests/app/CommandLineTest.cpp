@@ -88,6 +88,10 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
     EXPECT_EQ(plain->frames, 60);
     EXPECT_EQ(plain->windowWidth, 1280);
     EXPECT_TRUE(ParseCommandLine({"--screenshot", "shots/OUT.PNG"}, error)) << error;
+    EXPECT_EQ(plain->benchmarkFrames, 0);
+    line = ParseCommandLine({"--scene", "BattleDemo", "--benchmark-frames", "300"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->benchmarkFrames, 300);
 
     const std::vector<std::string> bad[] = {
         {"--window", "1280"},
@@ -97,6 +101,12 @@ TEST(CommandLine, ReadsWindowAndScreenshotOptions) {
         {"--frames", "-3"},
         {"--headless", "--screenshot", "a.png"},
         {"--headless", "--frames", "3"},
+        {"--benchmark-frames", "0"},
+        {"--benchmark-frames", "many"},
+        {"--benchmark-frames", "10", "--headless"},
+        {"--benchmark-frames", "10", "--screenshot", "a.png"},
+        {"--benchmark-frames", "10", "--frames", "20"},
+        {"--benchmark-frames", "10", "--check"},
         // The screenshot is PNG data, so its name must say so.
         {"--screenshot", "out.jpg"},
         {"--screenshot", "out"},

@@ -46,15 +46,18 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 std::vector<Vector3> LineRenderer::WorldPositions() const {
-    if (useWorldSpace) {
-        return positions;
-    }
     std::vector<Vector3> world;
-    world.reserve(positions.size());
-    for (const Vector3& p : positions) {
-        world.push_back(transform()->TransformPoint(p));
-    }
+    WorldPositions(world);
     return world;
+}
+
+void LineRenderer::WorldPositions(std::vector<Vector3>& out) const {
+    out.assign(positions.begin(), positions.end());
+    if (!useWorldSpace) {
+        for (Vector3& p : out) {
+            p = transform()->TransformPoint(p);
+        }
+    }
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class LineRenderer : public Behaviour {
     Vector3 GetPosition(int index) const;
     // The points in world space, whatever useWorldSpace says.
     std::vector<Vector3> WorldPositions() const;
+    // The same into a list the caller keeps (its old content is replaced).
+    void WorldPositions(std::vector<Vector3>& out) const;
 
     Material& material() { return material_; }
     const Material& material() const { return material_; }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,8 @@ namespace engine {
 
 class Camera;
 class Mesh;
+class SceneRenderables;
+struct MeshVertex;
 
 // One drawn mesh renderer as the mesh shader reads it, column-major.
 struct MeshInstance {
@@ -34,22 +37,24 @@ struct MeshBatchKey {
     std::uint32_t texture;  // what the texture lookup gave for the material's texture
     bool castShadows;
     bool receiveShadows;
-    bool operator<(const MeshBatchKey& o) const;
+    bool operator==(const MeshBatchKey& o) const = default;
 };
 
+// A batch's instances are `count` consecutive ones of MeshDrawList::instances
+// from `offset`.
 struct MeshBatch {
     MeshBatchKey key;
-    std::vector<MeshInstance> instances;
-    std::size_t offset = 0;  // first instance in MeshDrawList::instances
-    float largest = 0;       // the largest instance's bounding radius
+    std::size_t offset = 0;
+    std::size_t count = 0;
+    float largest = 0;  // the largest instance's bounding radius
 };
 
 // The shadow pass needs only the mesh (always a coarse copy) and the model
 // matrices.
 struct ShadowCasterBatch {
     const Mesh* mesh;
-    std::vector<MeshInstance> instances;
     std::size_t offset = 0;
+    std::size_t count = 0;
 };
 
 struct TransparentMesh {
@@ -69,17 +74,42 @@ struct MeshDrawList {
     // Every instance in one buffer for the frame: the opaque batches, the
     // casters, then the transparent meshes, at the offsets recorded above.
     std::vector<MeshInstance> instances;
+
+    std::span<const MeshInstance> InstancesOf(const MeshBatch& batch) const {
+        return {instances.data() + batch.offset, batch.count};
+    }
+    std::span<const MeshInstance> InstancesOf(const ShadowCasterBatch& batch) const {
+        return {instances.data() + batch.offset, batch.count};
+    }
 };
 
-// The camera the frame's level of detail and shadows follow: the main
-// camera, else the one drawn last.
-Camera* DetailCamera();
+// The casters a shadow map was drawn with, kept to tell whether the next
+// frame's would draw the same map.
+struct DrawnCasters {
+    std::vector<ShadowCasterBatch> batches;
+    std::vector<MeshInstance> instances;  // the batches' offsets point here
+
+    void Keep(const MeshDrawList& list);
+};
+
+// What a draw reads of a mesh's vertices: everything; all but the texture
+// coordinates (an untextured draw); or the position alone (the shadow pass).
+enum class VertexUse { All, Untextured, Depth };
+
+// The mesh's triangles over as few vertices as the use allows: vertices that
+// differ only in what the use does not read become one. A sphere's poles and
+// seam repeat their points for the texture coordinates alone, and a cube's
+// faces repeat its corners for their normals; a CPU renderer transforms every
+// vertex it is given, so shared ones spare it the repeats.
+void ShareVertices(const Mesh& mesh, VertexUse use, std::vector<MeshVertex>& vertices,
+                   std::vector<std::uint32_t>& indices);
 
 // The name a material's texture is drawn with (a GL texture in the renderer).
 using TextureLookup = std::function<std::uint32_t(const std::string& name)>;
 
-// Builds the draw list from every enabled mesh renderer of the loaded scenes,
-// and remembers each mesh's bounds between frames.
+// Builds the draw list from every enabled mesh renderer of the frame, and
+// remembers each mesh's bounds between frames. Its lists are kept between
+// frames too, so a steady frame builds without allocating.
 class MeshDrawListBuilder {
   public:
     // Centre and half size of a mesh's bounding box.
@@ -92,20 +122,43 @@ class MeshDrawListBuilder {
     // object covers; which objects cast shadows follows how many texels of the
     // square shadow map (shadowMapSize texels across twice the scene's shadow
     // distance) they cover. Textures are looked up once per renderer, in
-    // scene order.
-    void Build(int pictureHeight, int shadowMapSize, const TextureLookup& texture,
-               MeshDrawList& out);
+    // scene order. The detail follows scene.detailCamera().
+    void Build(const SceneRenderables& scene, int pictureHeight, int shadowMapSize,
+               const TextureLookup& texture, MeshDrawList& out);
 
-    // Whether every caster is within `texel` world units of where `drawn`
-    // (the casters a shadow map was drawn with) has it: the same meshes and
-    // counts, and no point of any mesh moved by more.
-    bool CastersStill(const std::vector<ShadowCasterBatch>& now,
-                      const std::vector<ShadowCasterBatch>& drawn, float texel);
+    // Whether every caster of `now` is within `texel` world units of where
+    // `drawn` has it: the same meshes and counts, and no point of any mesh
+    // moved by more.
+    bool CastersStill(const MeshDrawList& now, const DrawnCasters& drawn, float texel);
 
     const Bounds& BoundsOf(const Mesh& mesh);
 
   private:
+    struct KeyHash {
+        std::size_t operator()(const MeshBatchKey& key) const;
+    };
+    // One instance waiting for its batch's place in the frame's buffer.
+    struct Pending {
+        std::size_t batch;  // in the order the batches were met
+        MeshInstance instance;
+    };
+
+    // The frame's batch for the key, or the caster batch for the mesh,
+    // counted one instance larger.
+    std::size_t BatchFor(const MeshBatchKey& key, float radius, MeshDrawList& out);
+    std::size_t CasterFor(const Mesh* mesh, MeshDrawList& out);
+    // Orders the batches and puts every pending instance in the buffer.
+    void PlaceInstances(MeshDrawList& out);
+
     std::unordered_map<const Mesh*, Bounds> bounds_;
+    // Every batch key and caster mesh met so far gets a slot for good; a
+    // slot's batch this frame, or kNone, is in the frame arrays below.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::unordered_map<MeshBatchKey, std::size_t, KeyHash> batchSlots_;
+    std::unordered_map<const Mesh*, std::size_t> casterSlots_;
+    std::vector<std::size_t> batchOfSlot_, casterOfSlot_;
+    std::vector<Pending> opaque_, casters_;
+    std::vector<std::size_t> cursor_;  // the next free instance of each batch
 };
 
 }  // namespace engine

@@ -20,6 +20,10 @@ const RenderSettings& RenderSettings::Current() {
             return *settings;
         }
     }
+    return Defaults();
+}
+
+const RenderSettings& RenderSettings::Defaults() {
     static const RenderSettings defaults;
     return defaults;
 }

@@ -21,8 +21,10 @@ class RenderSettings : public Behaviour {
 
     void Fields(FieldVisitor& visitor) override;
 
-    // The scene's settings, or a default-made instance when it has none.
+    // The scene's settings, or Defaults() when it has none.
     static const RenderSettings& Current();
+    // A default-made instance, in no scene.
+    static const RenderSettings& Defaults();
 };
 
 }  // namespace engine

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-void Renderer::Impl::Resolve() {
+void Renderer::Impl::Resolve(GLuint into) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
@@ -16,7 +16,7 @@ void Renderer::Impl::Blur(const BlurEffect& effect) {
     if (size <= 0) {
         return;
     }
-    Resolve();
+    Resolve(picture.fbo);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -7,19 +7,36 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RendererImpl.h"
+#include "platform/render/ShaderSources.h"
 
 namespace engine {
 
 void Renderer::Impl::SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition) {
-    const RenderSettings& settings = RenderSettings::Current();
+    const RenderSettings& settings = renderables.settings();
     glUniform3f(p["uCameraPosition"], cameraPosition.x, cameraPosition.y, cameraPosition.z);
     glUniform4f(p["uFog"], settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0);
     glUniform3f(p["uFogColor"], settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     glUniform1i(p["uTexture"], 0);
 }
 
+void Renderer::Impl::SetMeshUniforms(gl::Program& p, const Vector3& eye,
+                                     const Matrix4x4& viewProjection) {
+    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, viewProjection.values);
+    glUniformMatrix4fv(p["uLightViewProjection"], 1, GL_FALSE, lightViewProjection.values);
+    SetSceneUniforms(p, eye);
+    glUniform1i(p["uShadowMap"], 1);
+    Light* light = renderables.light;
+    Vector3 lightDirection = light != nullptr ? light->transform()->forward() : Vector3::down();
+    Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
+    glUniform3f(p["uLightDirection"], lightDirection.x, lightDirection.y, lightDirection.z);
+    glUniform3f(p["uLightColor"], lightColor.r, lightColor.g, lightColor.b);
+    glUniform1f(p["uShadowStrength"], light != nullptr ? light->shadowStrength : 0);
+    const Color& ambient = renderables.settings().ambientLight;
+    glUniform3f(p["uAmbient"], ambient.r, ambient.g, ambient.b);
+}
+
 void Renderer::Impl::DrawCamera(Camera& camera) {
-    glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, cameraTarget);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -44,30 +61,32 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
     glFrontFace(GL_CW);  // see Matrix4x4::Perspective
     glDisable(GL_BLEND);
 
-    glUseProgram(mesh.id);
-    glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, viewProjection.values);
-    glUniformMatrix4fv(mesh["uLightViewProjection"], 1, GL_FALSE, lightViewProjection.values);
-    SetSceneUniforms(mesh, eye);
-    glUniform1i(mesh["uShadowMap"], 1);
-    glUniform1i(mesh["uShadowsOn"], shadowsOn ? 1 : 0);
-    Light* light = Light::main();
-    Vector3 lightDirection = light != nullptr ? light->transform()->forward() : Vector3::down();
-    Color lightColor = light != nullptr ? light->color * light->intensity : Color::black();
-    glUniform3f(mesh["uLightDirection"], lightDirection.x, lightDirection.y, lightDirection.z);
-    glUniform3f(mesh["uLightColor"], lightColor.r, lightColor.g, lightColor.b);
-    glUniform1f(mesh["uShadowStrength"], light != nullptr ? light->shadowStrength : 0);
-    const Color& ambient = RenderSettings::Current().ambientLight;
-    glUniform3f(mesh["uAmbient"], ambient.r, ambient.g, ambient.b);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap);
     glActiveTexture(GL_TEXTURE0);
 
+    // Each variant gets the camera's uniforms when it is first used.
+    bool uniformsSet[shaders::kMeshVariants] = {};
+    int current = -1;
+    auto use = [&](int variant) {
+        if (variant == current) {
+            return;
+        }
+        current = variant;
+        gl::Program& p = meshPrograms[variant];
+        glUseProgram(p.id);
+        if (!uniformsSet[variant]) {
+            uniformsSet[variant] = true;
+            SetMeshUniforms(p, eye, viewProjection);
+        }
+    };
     auto draw = [&](const MeshBatchKey& key, std::size_t offset, std::size_t count) {
-        const GpuMesh& gpu = Upload(*key.mesh);
+        const GpuMesh& gpu =
+            Upload(*key.mesh, key.texture != white ? VertexUse::All : VertexUse::Untextured);
         auto shader = static_cast<ShaderKind>(key.shader);
-        glUniform1i(mesh["uLit"],
-                    shader == ShaderKind::Lit || shader == ShaderKind::Transparent ? 1 : 0);
-        glUniform1i(mesh["uReceiveShadows"], key.receiveShadows ? 1 : 0);
+        const bool lit = shader == ShaderKind::Lit || shader == ShaderKind::Transparent;
+        use(shaders::MeshVariant(key.texture != white, lit,
+                                 lit && shadowsOn && key.receiveShadows));
         glBindTexture(GL_TEXTURE_2D, key.texture);
         BindInstances(gpu, offset);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -76,22 +95,38 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
         stats.instances += static_cast<int>(count);
         stats.triangles += gpu.triangles * static_cast<int>(count);
     };
-    for (const MeshBatch& batch : drawList.opaque) {
-        draw(batch.key, batch.offset, batch.instances.size());
-        // A CPU renderer transforms and bins triangles on this thread and
-        // rasterises them on its workers only once the commands are flushed:
-        // flushing after each batch lets the workers fill in one batch while
-        // this thread bins the next, instead of idling until the frame ends.
-        glFlush();
+    // A CPU renderer transforms and bins triangles on this thread and
+    // rasterises them on its workers only once the commands are flushed.
+    // Flushing after the first batch (the largest objects, so the most
+    // pixels) lets the workers fill those in while this thread bins the
+    // rest, and again whenever this many triangles were binned since: small
+    // enough that the workers keep up and that this thread's bins stay
+    // small (binning into a large batch of commands costs it more), large
+    // enough not to hand every small batch over on its own, since each flush
+    // makes every worker wait for the slowest of them.
+    constexpr std::size_t kFlushTriangles = 8192;
+    std::size_t binned = 0;
+    for (std::size_t i = 0; i < drawList.opaque.size(); ++i) {
+        const MeshBatch& batch = drawList.opaque[i];
+        draw(batch.key, batch.offset, batch.count);
+        binned += static_cast<std::size_t>(batch.key.mesh->triangleCount()) * batch.count;
+        if (i == 0 || binned >= kFlushTriangles) {
+            glFlush();
+            binned = 0;
+        }
     }
 
-    // Transparent meshes, farthest first, without writing depth.
-    std::vector<const TransparentMesh*> sorted;
+    // Transparent meshes, farthest first (equal distances in scene order,
+    // which their buffer offsets follow), without writing depth.
+    std::vector<const TransparentMesh*>& sorted = transparentOrder;
+    sorted.clear();
     for (const TransparentMesh& item : drawList.transparent) {
         sorted.push_back(&item);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const auto* a, const auto* b) {
-        return (a->position - eye).sqrMagnitude() > (b->position - eye).sqrMagnitude();
+    std::sort(sorted.begin(), sorted.end(), [&](const auto* a, const auto* b) {
+        const float da = (a->position - eye).sqrMagnitude();
+        const float db = (b->position - eye).sqrMagnitude();
+        return da != db ? da > db : a->offset < b->offset;
     });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -109,7 +144,7 @@ void Renderer::Impl::DrawCamera(Camera& camera) {
 }
 
 void Renderer::Impl::DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection) {
-    BuildRibbons(camera, textureLookup, ribbons);
+    ribbonBuilder.Build(camera, renderables, textureLookup, ribbons);
     if (ribbons.runs.empty()) {
         return;
     }

@@ -6,10 +6,10 @@ namespace engine::gl {
 
 namespace {
 
-Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what) {
+Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what, const char* defines) {
     GLuint shader = glCreateShader(kind);
-    const char* parts[2] = {shaders::Prelude(), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[3] = {shaders::Prelude(), defines, body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -24,12 +24,13 @@ Result<GLuint> CompileShader(GLenum kind, const char* body, const char* what) {
 
 }  // namespace
 
-Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what) {
-    auto vs = CompileShader(GL_VERTEX_SHADER, vertex, what);
+Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what,
+                           const char* defines) {
+    auto vs = CompileShader(GL_VERTEX_SHADER, vertex, what, defines);
     if (!vs.ok()) {
         return vs.error();
     }
-    auto fs = CompileShader(GL_FRAGMENT_SHADER, fragment, what);
+    auto fs = CompileShader(GL_FRAGMENT_SHADER, fragment, what, defines);
     if (!fs.ok()) {
         glDeleteShader(vs.value());
         return fs.error();
@@ -52,7 +53,7 @@ Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char*
 }
 
 GLint Program::operator[](const char* name) {
-    auto it = locations_.find(name);
+    auto it = locations_.find(std::string_view(name));
     if (it == locations_.end()) {
         it = locations_.emplace(name, glGetUniformLocation(id, name)).first;
     }
@@ -70,7 +71,11 @@ GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool repeat,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        // Filtered within the nearest mip level, not between two: blending
+        // two levels reads twice the texels for every pixel of a textured
+        // ground, about a tenth of a CPU renderer's frame, for a difference
+        // seen only as softer steps where the level changes.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }

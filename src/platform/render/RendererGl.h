@@ -7,16 +7,19 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Result.h"
 
 namespace engine::gl {
 
-// Compiles both stages (after the shader prelude) and links them; `what`
-// names the program in the error.
-Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what);
+// Compiles both stages (after the shader prelude and the defines) and links
+// them; `what` names the program in the error.
+Result<GLuint> LinkProgram(const char* vertex, const char* fragment, const char* what,
+                           const char* defines = "");
 
 // A linked program whose uniform locations are looked up by name once.
 class Program {
@@ -25,7 +28,15 @@ class Program {
     GLint operator[](const char* name);
 
   private:
-    std::unordered_map<std::string, GLint> locations_;
+    // Looked up by the name as it stands: making a string of a long name
+    // would allocate at every call.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };
 
 // An RGBA8 texture with linear filtering; `rgba` may be null for a render

@@ -24,6 +24,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/RendererGl.h"
 #include "platform/render/RibbonDrawList.h"
+#include "platform/render/SceneRenderables.h"
+#include "platform/render/ShaderSources.h"
 
 namespace engine {
 
@@ -40,7 +42,8 @@ struct RenderTarget {
 };
 
 struct Renderer::Impl {
-    gl::Program mesh, shadow, ribbon, blur, copy, overlay;
+    gl::Program meshPrograms[shaders::kMeshVariants];  // see shaders::MeshVariant
+    gl::Program shadow, ribbon, blur, copy, overlay;
     GLuint emptyVao = 0;  // full-screen triangles take their corners from gl_VertexID
     GLuint instanceBuffer = 0;
     GLuint ribbonVao = 0, ribbonBuffer = 0;
@@ -52,8 +55,15 @@ struct Renderer::Impl {
     RenderTarget scene;      // multisampled colour and depth
     RenderTarget picture;    // resolved colour: the frame's result
     RenderTarget blurSpare;  // the other half of the blur's ping-pong
+    // Where the frame ends: picture.fbo, or 0 for the window's framebuffer.
+    GLuint output = 0;
+    // Where the cameras draw: scene.fbo, or straight the window's framebuffer
+    // when a frame for the window needs no multisampling and no blur.
+    GLuint cameraTarget = 0;
+    int windowDepthBits = -1;  // of the window's framebuffer; -1 until asked
 
-    std::map<const Mesh*, GpuMesh> meshes;
+    // Each mesh on the GPU once per vertex use (see ShareVertices).
+    std::map<std::pair<const Mesh*, VertexUse>, GpuMesh> meshes;
     std::unordered_map<std::string, GLuint> textures;
     std::unordered_set<std::string> warnedTextures;
     struct UiTextureSlot {
@@ -70,25 +80,31 @@ struct Renderer::Impl {
     bool passTiming = false;
     std::chrono::steady_clock::time_point passStart;
 
-    // The frame's draw lists.
+    // The frame's components and draw lists, kept between frames so that a
+    // steady frame allocates nothing.
+    SceneRenderables renderables;
     MeshDrawListBuilder drawListBuilder;
     MeshDrawList drawList;
-    RibbonDrawList ribbons;  // one camera's, rebuilt for each
+    RibbonDrawListBuilder ribbonBuilder;
+    RibbonDrawList ribbons;                                // one camera's, rebuilt for each
+    std::vector<const TransparentMesh*> transparentOrder;  // one camera's, farthest first
     Matrix4x4 lightViewProjection;
     bool shadowsOn = false;
     // The shadow map is redrawn every shadowInterval frames, and at once
     // whenever its view moves (camera or light) or the last frame had none.
     int shadowInterval = 2;
-    int shadowAge = 0;                            // frames since the map was drawn
-    std::vector<ShadowCasterBatch> drawnCasters;  // the casters as the map shows them
+    int shadowAge = 0;          // frames since the map was drawn
+    DrawnCasters drawnCasters;  // the casters as the map shows them
 
     // RendererResources.cpp
     Result<void> Init();
     ~Impl();
     void EnsureTargets(int w, int h);
+    // The multisampling asked for, as far as GL offers it.
+    int SampleCount() const;
     void FreeTarget(RenderTarget& t);
     GLuint Texture(const std::string& name);
-    const GpuMesh& Upload(const Mesh& mesh);
+    const GpuMesh& Upload(const Mesh& mesh, VertexUse use);
     void BindInstances(const GpuMesh& gpu, std::size_t offset);
     // Builds the frame's mesh draw list and uploads its instances.
     void CollectMeshes();
@@ -97,7 +113,12 @@ struct Renderer::Impl {
     void DrawCamera(Camera& camera);
     void DrawRibbons(const Camera& camera, const Matrix4x4& viewProjection);
     void SetSceneUniforms(gl::Program& p, const Vector3& cameraPosition);
-    void Resolve();
+    void SetMeshUniforms(gl::Program& p, const Vector3& eye, const Matrix4x4& viewProjection);
+    void Frame(int w, int h, bool toWindow);
+    // Whether the frame can be drawn straight into the window's framebuffer.
+    bool DrawsStraightToWindow();
+    // Resolves the multisampled picture into the framebuffer.
+    void Resolve(GLuint into);
     void Blur(const BlurEffect& effect);
     void DrawOverlay();
 

@@ -33,7 +33,7 @@ void Renderer::Impl::DrawOverlay() {
             gl::MakeTexture(texture->width, texture->height, texture->rgba.data(), false, false);
         slot.version = texture->version;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

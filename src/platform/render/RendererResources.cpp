@@ -10,6 +10,25 @@
 
 namespace engine {
 
+namespace {
+
+// Mesa's renderers that run on the processor name themselves so.
+bool IsCpuRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string renderer = name;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast"}) {
+        if (renderer.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Result<void> Renderer::Impl::Init() {
     if (epoxy_gl_version() < 33 && !epoxy_is_desktop_gl()) {
         // GLES contexts report their own numbering; 3.0 is enough there.
@@ -22,6 +41,14 @@ Result<void> Renderer::Impl::Init() {
                                       std::to_string(epoxy_gl_version() % 10),
                                   "renderer");
     }
+    for (int variant = 0; variant < shaders::kMeshVariants; ++variant) {
+        auto linked = gl::LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, "mesh",
+                                      shaders::MeshShaderDefines(variant));
+        if (!linked.ok()) {
+            return linked.error();
+        }
+        meshPrograms[variant].id = linked.value();
+    }
     struct Source {
         gl::Program* program;
         const char* vertex;
@@ -29,7 +56,6 @@ Result<void> Renderer::Impl::Init() {
         const char* name;
     };
     const Source sources[] = {
-        {&mesh, shaders::kMeshVertex, shaders::kMeshFragment, "mesh"},
         {&shadow, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
         {&ribbon, shaders::kRibbonVertex, shaders::kRibbonFragment, "ribbon"},
         {&blur, shaders::kScreenVertex, shaders::kBlurFragment, "blur"},
@@ -44,6 +70,7 @@ Result<void> Renderer::Impl::Init() {
         s.program->id = linked.value();
     }
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = IsCpuRenderer() ? 1 : 4;
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
 
@@ -122,7 +149,10 @@ Renderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &overlayVao);
     GLuint buffers[] = {instanceBuffer, ribbonBuffer, overlayBuffer, overlayIndices};
     glDeleteBuffers(4, buffers);
-    for (gl::Program* p : {&mesh, &shadow, &ribbon, &blur, &copy, &overlay}) {
+    for (gl::Program& p : meshPrograms) {
+        glDeleteProgram(p.id);
+    }
+    for (gl::Program* p : {&shadow, &ribbon, &blur, &copy, &overlay}) {
         glDeleteProgram(p->id);
     }
 }
@@ -145,6 +175,10 @@ void Renderer::Impl::FreeTarget(RenderTarget& t) {
     t = RenderTarget{};
 }
 
+int Renderer::Impl::SampleCount() const {
+    return std::clamp(samples, 1, std::max(maxSamples, 1));
+}
+
 void Renderer::Impl::EnsureTargets(int w, int h) {
     if (w == width && h == height && scene.fbo != 0) {
         return;
@@ -154,7 +188,7 @@ void Renderer::Impl::EnsureTargets(int w, int h) {
     FreeTarget(blurSpare);
     width = w;
     height = h;
-    const int count = std::clamp(samples, 1, std::max(maxSamples, 1));
+    const int count = SampleCount();
     glGenFramebuffers(1, &scene.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
     glGenRenderbuffers(1, &scene.color);
@@ -201,24 +235,26 @@ GLuint Renderer::Impl::Texture(const std::string& name) {
     return texture;
 }
 
-const GpuMesh& Renderer::Impl::Upload(const Mesh& source) {
-    if (auto it = meshes.find(&source); it != meshes.end()) {
+const GpuMesh& Renderer::Impl::Upload(const Mesh& source, VertexUse use) {
+    if (auto it = meshes.find({&source, use}); it != meshes.end()) {
         return it->second;
     }
     static_assert(sizeof(MeshVertex) == 12 * sizeof(float));
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    ShareVertices(source, use, vertices, indices);
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source.vertices.size() * sizeof(MeshVertex)),
-                 source.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &gpu.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(source.indices.size() * sizeof(std::uint32_t)),
-                 source.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -235,9 +271,9 @@ const GpuMesh& Renderer::Impl::Upload(const Mesh& source) {
         glVertexAttribDivisor(location, 1);
     }
     glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(source.indices.size());
+    gpu.indexCount = static_cast<GLsizei>(indices.size());
     gpu.triangles = static_cast<int>(source.triangleCount());
-    return meshes.emplace(&source, gpu).first->second;
+    return meshes.emplace(std::make_pair(&source, use), gpu).first->second;
 }
 
 void Renderer::Impl::BindInstances(const GpuMesh& gpu, std::size_t offset) {

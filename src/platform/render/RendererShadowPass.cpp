@@ -12,7 +12,7 @@ namespace engine {
 void Renderer::Impl::ShadowPass() {
     const bool hadShadows = shadowsOn;
     shadowsOn = false;
-    Light* light = Light::main();
+    Light* light = renderables.light;
     Camera* camera = drawList.detailCamera;
     if (light == nullptr || !light->shadows || camera == nullptr) {
         return;
@@ -25,7 +25,7 @@ void Renderer::Impl::ShadowPass() {
         reach = std::min(-eye.y / forward.y, camera->farClipPlane);
     }
     Vector3 center = eye + forward * reach;
-    const float half = RenderSettings::Current().shadowDistance;
+    const float half = renderables.settings().shadowDistance;
     Quaternion rotation = light->transform()->rotation();
     Vector3 direction = rotation * Vector3::forward();
     Matrix4x4 view = Matrix4x4::View(center - direction * 100, rotation);
@@ -38,13 +38,13 @@ void Renderer::Impl::ShadowPass() {
     ++shadowAge;
     if (hadShadows && shadowAge < shadowInterval &&
         std::memcmp(previous.values, lightViewProjection.values, sizeof previous.values) == 0 &&
-        drawListBuilder.CastersStill(drawList.casters, drawnCasters,
+        drawListBuilder.CastersStill(drawList, drawnCasters,
                                      2 * half / static_cast<float>(kShadowSize))) {
         shadowsOn = true;
         return;
     }
     shadowAge = 0;
-    drawnCasters = drawList.casters;
+    drawnCasters.Keep(drawList);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -66,10 +66,10 @@ void Renderer::Impl::ShadowPass() {
         } else {
             glDisable(GL_CULL_FACE);
         }
-        const GpuMesh& gpu = Upload(*batch.mesh);
+        const GpuMesh& gpu = Upload(*batch.mesh, VertexUse::Depth);
         BindInstances(gpu, batch.offset);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
+                                static_cast<GLsizei>(batch.count));
         ++stats.drawCalls;
     }
     glDisable(GL_CULL_FACE);

@@ -12,6 +12,13 @@ const char* Prelude() {
 
 // Instances carry their model matrix, colour and texture scale/offset, so one
 // draw covers every renderer sharing a mesh, shading and texture.
+//
+// The mesh shaders come in variants chosen by the defines TEXTURED, LIT and
+// SHADOWS (see MeshShaderDefines), not by uniforms: a CPU renderer runs both
+// sides of a branch on a uniform for every pixel, so an untextured object
+// would pay for a texture read and one in the shade for the shadow lookup.
+// What a variant leaves out it does not pass between the stages either,
+// sparing the per-triangle setup of that input.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,22 +39,34 @@ uniform vec4 uFog;  // start, end, on, unused
 // good as per pixel over triangles as small as these. Flat, a triangle takes
 // its last corner's vertex colour: models bake one colour per material, so
 // their faces are single-coloured anyway.
+#ifdef LIT
 out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
+#ifdef SHADOWS
 out vec3 vLightSpace;  // the light's projection is orthographic: no divide
+#endif
 out float vFog;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#ifdef LIT
     // The inverse transpose of rotation times scale is rotation over scale:
     // dividing by the squared axis lengths keeps normals right under uneven scale.
     mat3 m = mat3(model);
     vec3 axisLengths = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(axisLengths, vec3(1e-8)));
+#endif
+#ifdef TEXTURED
     vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
+#endif
     vColor = aColor * aVertexColor;
+#ifdef SHADOWS
     vLightSpace = (uLightViewProjection * world).xyz;
+#endif
     vFog = 0.0;
     if (uFog.z > 0.5) {
         float distance = length(world.xyz - uCameraPosition);
@@ -58,16 +77,19 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
+#ifdef LIT
 in vec3 vNormal;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 flat in vec4 vColor;
+#ifdef SHADOWS
 in vec3 vLightSpace;
+#endif
 in float vFog;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uLit;
-uniform int uReceiveShadows;
-uniform int uShadowsOn;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
@@ -75,6 +97,7 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 
+#ifdef SHADOWS
 float Shadow(vec3 normal) {
     vec3 p = vLightSpace * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
@@ -87,24 +110,47 @@ float Shadow(vec3 normal) {
     // battlefield pays on a CPU renderer.
     return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
+#endif
 
 void main() {
+#ifdef TEXTURED
     vec4 albedo = texture(uTexture, vUv) * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 color = albedo.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        float shadow = 1.0;
-        if (uShadowsOn == 1 && uReceiveShadows == 1 && diffuse > 0.0) {
-            shadow = mix(1.0, Shadow(n), uShadowStrength);
-        }
-        // A touch more ambient from above than from below reads as sky light.
-        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    float shadow = 1.0;
+#ifdef SHADOWS
+    if (diffuse > 0.0) {
+        shadow = mix(1.0, Shadow(n), uShadowStrength);
     }
+#endif
+    // A touch more ambient from above than from below reads as sky light.
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    color = albedo.rgb * (ambient + uLightColor * diffuse * shadow);
+#endif
     fragColor = vec4(mix(color, uFogColor, vFog), albedo.a);
 }
 )";
+
+const char* MeshShaderDefines(int variant) {
+    static const char* const defines[kMeshVariants] = {
+        "",
+        "#define TEXTURED\n",
+        "#define LIT\n",
+        "#define TEXTURED\n#define LIT\n",
+        "#define LIT\n#define SHADOWS\n",
+        "#define TEXTURED\n#define LIT\n#define SHADOWS\n",
+    };
+    return defines[variant];
+}
+
+int MeshVariant(bool textured, bool lit, bool shadows) {
+    return (textured ? 1 : 0) + (lit ? (shadows ? 4 : 2) : 0);
+}
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;

@@ -10,6 +10,12 @@ const char* Prelude();
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The mesh shaders' variants: textured or not, times unlit, lit, or lit with
+// shadows.
+constexpr int kMeshVariants = 6;
+int MeshVariant(bool textured, bool lit, bool shadows);
+// The defines that make the variant, to put before the shader bodies.
+const char* MeshShaderDefines(int variant);
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kRibbonVertex;

@@ -76,7 +76,14 @@ std::string GameObject::Path() const {
 }
 
 void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive) {
-    std::vector<GameObject*> stack;
+    SceneWalk lists;
+    ForEachSceneObject(visit, includeInactive, lists);
+}
+
+void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive,
+                        SceneWalk& lists) {
+    std::vector<GameObject*>& stack = lists.stack;
+    stack.clear();
     auto walk = [&](Scene& scene) {
         for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) {
             stack.push_back(*it);
@@ -95,7 +102,8 @@ void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool incl
         }
     };
     // Copy the list: a visitor may load or create scenes.
-    std::vector<Scene*> scenes;
+    std::vector<Scene*>& scenes = lists.scenes;
+    scenes.clear();
     for (auto& scene : World::scenes()) {
         if (scene->isLoaded()) {
             scenes.push_back(scene.get());

@@ -114,6 +114,17 @@ T* FindObjectOfType(bool includeInactive = false);
 // Visits the objects of every loaded scene in scene and hierarchy order.
 void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive);
 
+// The lists a walk of the scenes works in. A caller that walks every frame
+// keeps one and passes it to the overload below, which then allocates
+// nothing once the lists have grown to the scenes' size. One walk at a time
+// per instance: a visitor that walks again needs another.
+struct SceneWalk {
+    std::vector<GameObject*> stack;
+    std::vector<Scene*> scenes;
+};
+void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive,
+                        SceneWalk& lists);
+
 // ---- templates ----
 
 template <class T>

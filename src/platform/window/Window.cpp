@@ -18,9 +18,10 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The scene is drawn into the renderer's own multisampled picture; the
-    // window's framebuffer only receives the finished frame.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The scene is drawn into the renderer's own multisampled picture and
+    // resolved into the window's framebuffer; without multisampling it is
+    // drawn straight into the window's, which needs depth for that.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

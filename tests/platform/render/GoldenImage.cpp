@@ -40,6 +40,9 @@ Context& TheContext() {
         }
         c.window = window.value().release();
         c.renderer = renderer.value().release();
+        // The goldens show the picture at the multisampling a GPU gets by
+        // default, whatever renderer draws them.
+        c.renderer->SetSamples(4);
         return c;
     }();
     return context;

@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderables.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -55,7 +56,8 @@ class MeshDrawLists : public enginetest::EngineFixture {
 
     MeshDrawList Build(int pictureHeight = 100) {
         MeshDrawList list;
-        builder_.Build(pictureHeight, kShadowMapSize, lookup_, list);
+        renderables_.Gather();
+        builder_.Build(renderables_, pictureHeight, kShadowMapSize, lookup_, list);
         return list;
     }
 
@@ -65,6 +67,7 @@ class MeshDrawLists : public enginetest::EngineFixture {
             .first->second;
     };
     std::map<std::string, std::uint32_t> textureIds_;
+    engine::SceneRenderables renderables_;
     engine::MeshDrawListBuilder builder_;
 };
 
@@ -77,7 +80,7 @@ bool At(const engine::MeshInstance& instance, Vector3 position) {
 // The mesh the opaque object at the position is drawn with, or nullptr.
 const Mesh* DrawnMesh(const MeshDrawList& list, Vector3 position) {
     for (const engine::MeshBatch& batch : list.opaque) {
-        for (const engine::MeshInstance& instance : batch.instances) {
+        for (const engine::MeshInstance& instance : list.InstancesOf(batch)) {
             if (At(instance, position)) {
                 return batch.key.mesh;
             }
@@ -89,7 +92,7 @@ const Mesh* DrawnMesh(const MeshDrawList& list, Vector3 position) {
 // The mesh the object at the position casts its shadow with, or nullptr.
 const Mesh* CasterMesh(const MeshDrawList& list, Vector3 position) {
     for (const engine::ShadowCasterBatch& batch : list.casters) {
-        for (const engine::MeshInstance& instance : batch.instances) {
+        for (const engine::MeshInstance& instance : list.InstancesOf(batch)) {
             if (At(instance, position)) {
                 return batch.mesh;
             }
@@ -222,34 +225,70 @@ TEST_F(MeshDrawLists, BatchesShareMeshShadingAndTextureLargestFirstInOneBuffer) 
     // The plane, then the three kinds of cube in scene order.
     ASSERT_EQ(list.opaque.size(), 4u);
     EXPECT_EQ(list.opaque[0].key.mesh, MeshLibrary::Get("Plane"));
-    EXPECT_EQ(list.opaque[1].instances.size(), 2u);
+    ASSERT_EQ(list.opaque[1].count, 2u);
+    // A batch's instances keep scene order.
+    EXPECT_TRUE(At(list.InstancesOf(list.opaque[1])[0], {-1, 0, 5}));
+    EXPECT_TRUE(At(list.InstancesOf(list.opaque[1])[1], {1, 0, 5}));
     EXPECT_EQ(list.opaque[1].key.texture, textureIds_.at("a.png"));
     EXPECT_EQ(list.opaque[2].key.texture, textureIds_.at("b.png"));
     EXPECT_EQ(list.opaque[3].key.shader, static_cast<int>(engine::ShaderKind::Unlit));
     ASSERT_EQ(list.transparent.size(), 1u);
     EXPECT_EQ(DrawnMesh(list, {0, 3, 5}), nullptr);
 
-    // Every instance stands in the frame's buffer where its batch says.
-    std::size_t count = 0;
-    auto expectInBuffer = [&](const engine::MeshInstance& instance, std::size_t at) {
-        ASSERT_LT(at, list.instances.size());
-        for (int k = 0; k < 16; ++k) {
-            EXPECT_EQ(list.instances[at].model[k], instance.model[k]);
-        }
-        ++count;
-    };
+    // The batches, the casters and the transparent meshes fill the frame's
+    // buffer one after another, without gaps or overlaps.
+    std::size_t next = 0;
     for (const engine::MeshBatch& batch : list.opaque) {
-        for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-            expectInBuffer(batch.instances[i], batch.offset + i);
-        }
+        EXPECT_EQ(batch.offset, next);
+        next += batch.count;
     }
     for (const engine::ShadowCasterBatch& batch : list.casters) {
-        for (std::size_t i = 0; i < batch.instances.size(); ++i) {
-            expectInBuffer(batch.instances[i], batch.offset + i);
+        EXPECT_EQ(batch.offset, next);
+        next += batch.count;
+    }
+    EXPECT_EQ(list.transparent[0].offset, next);
+    EXPECT_TRUE(At(list.instances[list.transparent[0].offset], {0, 2, 5}));
+    EXPECT_EQ(next + 1, list.instances.size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SharedVertices, KeepEveryTriangleAsTheUseReadsIt) {
+    struct Case {
+        const char* mesh;
+        engine::VertexUse use;
+        bool fewer;  // whether the mesh has vertices the use reads alike
+    };
+    const Case cases[] = {
+        {"Sphere", engine::VertexUse::Untextured, true},  // poles and seam
+        {"Sphere", engine::VertexUse::Depth, true},
+        {"Cube", engine::VertexUse::Untextured, false},  // every corner has three normals
+        {"Cube", engine::VertexUse::Depth, true},        // 24 corners, 8 points
+        {"Cube", engine::VertexUse::All, false},
+    };
+    for (const Case& c : cases) {
+        const engine::Mesh& mesh = *MeshLibrary::GetTinyDetail(c.mesh);
+        std::vector<engine::MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        engine::ShareVertices(mesh, c.use, vertices, indices);
+        ASSERT_EQ(indices.size(), mesh.indices.size()) << c.mesh;
+        EXPECT_EQ(vertices.size() < mesh.vertices.size(), c.fewer) << c.mesh;
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            const engine::MeshVertex& was = mesh.vertices[mesh.indices[i]];
+            const engine::MeshVertex& is = vertices[indices[i]];
+            // Shared points may have been a rounding error apart.
+            EXPECT_LT((is.position - was.position).magnitude(), 1e-5f) << c.mesh << " " << i;
+            if (c.use != engine::VertexUse::Depth) {
+                EXPECT_LT((is.normal - was.normal).magnitude(), 1e-5f) << c.mesh << " " << i;
+                EXPECT_EQ(is.color, was.color) << c.mesh << " corner " << i;
+            }
+            if (c.use == engine::VertexUse::All) {
+                EXPECT_EQ(is.uv, was.uv) << c.mesh << " corner " << i;
+            }
         }
     }
-    expectInBuffer(list.transparent[0].instance, list.transparent[0].offset);
-    EXPECT_EQ(count, list.instances.size());
 }
 
 }  // namespace

@@ -87,6 +87,18 @@ TEST_F(RenderGolden, PrimitivesAndMaterials) {
     Frame();
     engine::Image image = Draw();
     EXPECT_EQ(rendertest::CompareWithGolden(image, "primitives"), "");
+
+    // Without multisampling the window's frame is drawn straight into its
+    // framebuffer (here as large as the picture): the same pixels as the
+    // picture Render keeps.
+    renderer_->SetSamples(1);
+    engine::Image kept = Draw();
+    renderer_->RenderToWindow(kWidth, kHeight);
+    engine::Image window = renderer_->ReadPixels();
+    renderer_->SetSamples(4);
+    EXPECT_EQ(engine::CompareImages(window, kept, 0).pixelsOver, 0);
+    EXPECT_GT(engine::CompareImages(kept, image, 8).pixelsOver, 0)
+        << "edges differ without samples";
     // The batches: one draw per mesh, shading and texture, plus the shadow pass.
     EXPECT_EQ(renderer_->stats().instances, 11);
 }
@@ -151,6 +163,10 @@ TEST_F(RenderGolden, BlurredFrameKeepsTheOverlaySharp) {
     // Rows 59 and 60 from the top straddle the bar's lower edge at y = 60.
     EXPECT_EQ(image.Pixel(80, 65)[0], 255);
     EXPECT_LT(image.Pixel(80, 55)[2], 250);
+    // Drawn straight into the window (here as large as the picture), the
+    // frame is the same: blurred scene, sharp interface.
+    renderer_->RenderToWindow(kWidth, kHeight);
+    EXPECT_EQ(engine::CompareImages(renderer_->ReadPixels(), image, 0).pixelsOver, 0);
 
     // Off again: the same frame is sharp and differs from the blurred one.
     blur->SetEnabled(false);
