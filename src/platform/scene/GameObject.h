@@ -113,6 +113,8 @@ T* FindObjectOfType(bool includeInactive = false);
 
 // Visits the objects of every loaded scene in scene and hierarchy order.
 void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive);
+// The first object of that walk for which `match` is true; the walk stops there.
+GameObject* FindSceneObject(const std::function<bool(GameObject&)>& match, bool includeInactive);
 
 // ---- templates ----
 
