@@ -24,6 +24,8 @@
 #include "platform/runtime/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
+#include "support/SteadyBattle.h"
+#include "support/alloc/AllocationCounter.h"
 
 // The combat core's hot paths: rolling one attack, and one physics step of a
 // crowded battle (1,000 creeps walking, 200 turrets scanning and firing
@@ -174,6 +176,36 @@ void BM_SandboxRunToTheEnd(benchmark::State& state) {
     engine::Debug::SetEcho(true);
 }
 BENCHMARK(BM_SandboxRunToTheEnd)->Unit(benchmark::kMillisecond);
+
+// Heap allocations per frame of the sample battle once it has warmed up
+// (support/SteadyBattle.h): creeps spawning from the pool, walking, shot by
+// every kind of tower, dying and returned; the frame loop as the headless
+// runner drives it, the interface included, without a renderer. The 3,000
+// frames measured lie within the steady state's 3,029.
+void BM_AllocationsPerBattleFrame(benchmark::State& state) {
+    engine::Assets::SetRoot(RAMPART_SOURCE_ASSET_DIR);
+    engine::Debug::SetEcho(false);
+    if (std::string problem = steadybattle::StartSteady(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        game::ResetBattleProcess();
+        engine::Debug::SetEcho(true);
+        return;
+    }
+    long long allocations = 0;
+    long long framesWithAllocations = 0;
+    for (auto _ : state) {
+        alloccount::AllocationCounter counter;
+        steadybattle::Frame();
+        allocations += counter.allocations();
+        framesWithAllocations += counter.allocations() > 0 ? 1 : 0;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / frames;
+    state.counters["framesWithAllocations"] = static_cast<double>(framesWithAllocations);
+    game::ResetBattleProcess();
+    engine::Debug::SetEcho(true);
+}
+BENCHMARK(BM_AllocationsPerBattleFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // Instantiate of a shipped tower template (a turret with its stats, a
 // collider and its meshes), as building one does.

@@ -1,7 +1,5 @@
 #include "battle/ObjectPoolManager.h"
 
-#include <algorithm>
-
 #include "platform/core/Debug.h"
 
 namespace game {
@@ -9,11 +7,6 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(ObjectPoolManager)
 
 namespace {
-
-bool Holds(const std::vector<engine::Ref<engine::GameObject>>& list, engine::GameObject* object) {
-    return std::any_of(list.begin(), list.end(),
-                       [&](const engine::Ref<engine::GameObject>& ref) { return ref == object; });
-}
 
 // Parks an instance: inactive, under the manager.
 void Park(engine::GameObject& object) {
@@ -25,14 +18,77 @@ void Park(engine::GameObject& object) {
 
 }  // namespace
 
+PoolList::Place PoolList::PushBack(engine::GameObject* object) {
+    Place place = kNone;
+    if (freePlaces_.empty()) {
+        place = static_cast<Place>(nodes_.size());
+        nodes_.emplace_back();
+        // Room for every place to be free at once, taken while the list
+        // grows, so that returning instances never allocates.
+        if (freePlaces_.capacity() < nodes_.capacity()) {
+            freePlaces_.reserve(nodes_.capacity());
+        }
+    } else {
+        place = freePlaces_.back();
+        freePlaces_.pop_back();
+    }
+    Node& node = nodes_[Index(place)];
+    node.object = object;
+    node.previous = tail_;
+    node.next = kNone;
+    if (tail_ != kNone) {
+        nodes_[Index(tail_)].next = place;
+    } else {
+        head_ = place;
+    }
+    tail_ = place;
+    ++count_;
+    return place;
+}
+
+void PoolList::Erase(Place place) {
+    Node& node = nodes_[Index(place)];
+    if (node.previous != kNone) {
+        nodes_[Index(node.previous)].next = node.next;
+    } else {
+        head_ = node.next;
+    }
+    if (node.next != kNone) {
+        nodes_[Index(node.next)].previous = node.previous;
+    } else {
+        tail_ = node.previous;
+    }
+    node = Node{};
+    freePlaces_.push_back(place);
+    --count_;
+}
+
+Pool::Membership* Pool::MembershipOf(const engine::GameObject& object) {
+    auto it = members_.find(object.handleIndex());
+    if (it == members_.end() || it->second.list == Listed::None ||
+        engine::ObjectRegistry::Resolve(object.handleIndex(), it->second.generation) != &object) {
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void Pool::Record(engine::GameObject& object, Listed list, PoolList::Place place) {
+    // A record is made once per instance; moving between the lists rewrites it.
+    members_[object.handleIndex()] = Membership{object.handleGeneration(), list, place};
+}
+
 engine::GameObject* Pool::Spawn(const engine::Vector3& pos, const engine::Quaternion& rot) {
     engine::GameObject* object = nullptr;
     // Idle instances destroyed by someone else are dropped on the way.
     while (!inactiveList.empty() && object == nullptr) {
         object = inactiveList.front().get();
-        inactiveList.erase(inactiveList.begin());
+        inactiveList.PopFront();
     }
     if (object != nullptr) {
+        // In neither list until it is live: it is being handed out.
+        if (Membership* member = MembershipOf(*object)) {
+            member->list = Listed::None;
+        }
         object->transform()->SetParent(nullptr);
         object->transform()->SetPositionAndRotation(pos, rot);
         object->SetActive(true);
@@ -40,22 +96,29 @@ engine::GameObject* Pool::Spawn(const engine::Vector3& pos, const engine::Quater
         object = engine::Instantiate(*source, pos, rot);
     }
     if (object != nullptr) {
-        activeList.emplace_back(object);
+        Record(*object, Listed::Live, activeList.PushBack(object));
     }
     return object;
 }
 
 bool Pool::Unspawn(engine::GameObject* object) {
-    auto it =
-        std::find_if(activeList.begin(), activeList.end(),
-                     [&](const engine::Ref<engine::GameObject>& ref) { return ref == object; });
-    if (it != activeList.end()) {
-        Park(*object);
-        activeList.erase(it);
-        inactiveList.emplace_back(object);
+    Membership* member = MembershipOf(*object);
+    if (member == nullptr) {
+        return false;
+    }
+    if (member->list == Listed::Idle) {
         return true;
     }
-    return Holds(inactiveList, object);
+    const PoolList::Place live = member->place;
+    Park(*object);
+    // Parking runs OnDisable, which may have returned or destroyed it already.
+    member = MembershipOf(*object);
+    if (member == nullptr || member->list != Listed::Live || member->place != live) {
+        return true;
+    }
+    activeList.Erase(live);
+    Record(*object, Listed::Idle, inactiveList.PushBack(object));
+    return true;
 }
 
 void Pool::MatchObjectCount(int count) {
@@ -70,7 +133,7 @@ void Pool::MatchObjectCount(int count) {
             return;
         }
         Park(*clone);
-        inactiveList.emplace_back(clone);
+        Record(*clone, Listed::Idle, inactiveList.PushBack(clone));
     }
 }
 
@@ -79,7 +142,7 @@ int Pool::GetTotalObjectCount() const {
 }
 
 void Pool::Clear() {
-    for (auto* list : {&inactiveList, &activeList}) {
+    for (const PoolList* list : {&inactiveList, &activeList}) {
         for (const auto& ref : *list) {
             if (engine::GameObject* object = ref.get()) {
                 engine::Destroy(object);

@@ -5,7 +5,11 @@
 // it handed out. The battle control creates the manager at start-up; it and
 // every instance end with the scene.
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -14,11 +18,73 @@
 
 namespace game {
 
+// The instances of one list of a pool, in the order they joined it. Taking
+// the first, appending, and removing any one by its place all take constant
+// time, and the room of removed places is reused: a pool of thousands of
+// creeps costs what a pool of two does, and a running battle allocates nothing.
+class PoolList {
+  public:
+    using Place = int;  // where an instance stands in the list
+
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = engine::Ref<engine::GameObject>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = const value_type&;
+
+        Iterator() = default;
+        Iterator(const PoolList* list, Place at) : list_(list), at_(at) {}
+        reference operator*() const { return list_->nodes_[Index(at_)].object; }
+        pointer operator->() const { return &**this; }
+        Iterator& operator++() {
+            at_ = list_->nodes_[Index(at_)].next;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.at_ == b.at_; }
+
+      private:
+        const PoolList* list_ = nullptr;
+        Place at_ = kNone;
+    };
+
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const engine::Ref<engine::GameObject>& front() const { return nodes_[Index(head_)].object; }
+    Iterator begin() const { return {this, head_}; }
+    Iterator end() const { return {this, kNone}; }
+
+    Place PushBack(engine::GameObject* object);
+    void Erase(Place place);
+    void PopFront() { Erase(head_); }
+
+  private:
+    static constexpr Place kNone = -1;
+    static std::size_t Index(Place place) { return static_cast<std::size_t>(place); }
+
+    struct Node {
+        engine::Ref<engine::GameObject> object;
+        Place previous = kNone;
+        Place next = kNone;
+    };
+    std::vector<Node> nodes_;
+    std::vector<Place> freePlaces_;
+    Place head_ = kNone;
+    Place tail_ = kNone;
+    std::size_t count_ = 0;
+};
+
 class Pool {
   public:
     engine::Ref<engine::GameObject> scaffold;
-    std::vector<engine::Ref<engine::GameObject>> inactiveList;
-    std::vector<engine::Ref<engine::GameObject>> activeList;
+    PoolList inactiveList;
+    PoolList activeList;
     int cap = 1000;
 
     engine::GameObject* Spawn(const engine::Vector3& pos, const engine::Quaternion& rot);
@@ -28,6 +94,20 @@ class Pool {
     void MatchObjectCount(int count);
     int GetTotalObjectCount() const;
     void Clear();
+
+  private:
+    enum class Listed { None, Idle, Live };
+    // Which list of this pool holds an instance and where, by the instance's
+    // handle: the lists are never searched. A record counts only while its
+    // generation is the live object's, as a reference would.
+    struct Membership {
+        std::uint32_t generation = 0;
+        Listed list = Listed::None;
+        PoolList::Place place = 0;
+    };
+    Membership* MembershipOf(const engine::GameObject& object);
+    void Record(engine::GameObject& object, Listed list, PoolList::Place place);
+    std::unordered_map<std::uint32_t, Membership> members_;
 };
 
 class ObjectPoolManager : public engine::Behaviour {

@@ -88,11 +88,11 @@ void PathIndicator::Reset(bool firstTime) {
     if (!firstTime && p->loop) {
         // The trail carries on from where it is, into the loop.
         waypointID = p->loopPoint;
-        subPath = p->GetWPSectionPath(waypointID);
+        subPath = p->GetWPSectionPoints(waypointID);
         return;
     }
     waypointID = 1;
-    subPath = p->GetWPSectionPath(1);
+    subPath = p->GetWPSectionPoints(1);
     if (engine::Transform* t = indicatorT.get()) {
         t->SetPosition(p->GetSpawnPoint());
     }
@@ -126,7 +126,7 @@ void PathIndicator::NextPoint() {
     subWaypointID = 0;
     PathTD* p = path.get();
     if (p != nullptr && waypointID < p->GetPathWPCount()) {
-        subPath = p->GetWPSectionPath(waypointID);
+        subPath = p->GetWPSectionPoints(waypointID);
     } else {
         Reset(false);
     }
@@ -138,7 +138,7 @@ void PathIndicator::OnSubPathChanged(SubPath* changed) {
         changed->wpIDPlatform != waypointID) {
         return;
     }
-    subPath = p->GetWPSectionPath(waypointID);
+    subPath = p->GetWPSectionPoints(waypointID);
     const int last = static_cast<int>(subPath.size()) - 1;
     if (subWaypointID > last) {
         subWaypointID = std::max(last, 0);

@@ -72,6 +72,16 @@ std::vector<engine::Vector3> PathTD::GetWPSectionPath(int ID) {
     return wpSectionList[static_cast<std::size_t>(ID)].GetPosList();
 }
 
+const std::vector<engine::Vector3>& PathTD::GetWPSectionPoints(int ID) const {
+    static const std::vector<engine::Vector3> none;
+    if (ID < 0 || ID >= GetPathWPCount()) {
+        return none;
+    }
+    const std::vector<engine::Vector3>* points =
+        wpSectionList[static_cast<std::size_t>(ID)].Points();
+    return points != nullptr ? *points : none;
+}
+
 engine::Vector3 PathTD::GetSpawnPoint() {
     return wpSectionList.empty() ? transform()->position() : wpSectionList.front().GetStartPos();
 }

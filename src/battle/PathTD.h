@@ -34,6 +34,9 @@ class PathTD : public engine::Behaviour {
 
     // The points of section ID (for a platform section, its current route).
     std::vector<engine::Vector3> GetWPSectionPath(int ID);
+    // The same points without a copy: valid until the section's route
+    // changes (empty for a section that does not exist or has no route).
+    const std::vector<engine::Vector3>& GetWPSectionPoints(int ID) const;
     int GetPathWPCount() const { return static_cast<int>(wpSectionList.size()); }
     bool IsLinearPath() const { return isLinearPath; }
     int GetLoopPoint() const { return loopPoint; }

@@ -59,7 +59,24 @@ UnitTower* Rampart::GetDBTower(int scaffoldID) {
 std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float range,
                                            engine::LayerMask mask) {
     std::vector<Unit*> units;
-    for (engine::Collider* collider : engine::Physics::OverlapSphere(pos, range, mask)) {
+    GetUnitInRange(pos, range, 0, mask, units);
+    return units;
+}
+
+std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float range, float minRange,
+                                           engine::LayerMask mask) {
+    std::vector<Unit*> units;
+    GetUnitInRange(pos, range, minRange, mask, units);
+    return units;
+}
+
+void Rampart::GetUnitInRange(const engine::Vector3& pos, float range, float minRange,
+                             engine::LayerMask mask, std::vector<Unit*>& units) {
+    units.clear();
+    // The overlap's own list: nothing below calls game code, so one serves.
+    static std::vector<engine::Collider*> colliders;
+    engine::Physics::OverlapSphere(pos, range, colliders, mask);
+    for (engine::Collider* collider : colliders) {
         Unit* unit = collider->gameObject()->GetComponent<Unit>();
         if (unit == nullptr || unit->destroyed) {
             continue;
@@ -68,18 +85,11 @@ std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float ran
             units.push_back(unit);
         }
     }
-    return units;
-}
-
-std::vector<Unit*> Rampart::GetUnitInRange(const engine::Vector3& pos, float range, float minRange,
-                                           engine::LayerMask mask) {
-    std::vector<Unit*> units = GetUnitInRange(pos, range, mask);
     if (minRange > 0) {
         std::erase_if(units, [&](Unit* unit) {
             return engine::Vector3::Distance(pos, unit->transform()->position()) <= minRange;
         });
     }
-    return units;
 }
 
 engine::Vector3 Rampart::GetTouchPosition(int pointerID) {

@@ -176,6 +176,10 @@ class Rampart {
     // As above, less the units not farther than minRange (when it is above 0).
     static std::vector<Unit*> GetUnitInRange(const engine::Vector3& pos, float range,
                                              float minRange, engine::LayerMask mask);
+    // The same into `units`, emptied first, for callers that scan every step
+    // and keep their list.
+    static void GetUnitInRange(const engine::Vector3& pos, float range, float minRange,
+                               engine::LayerMask mask, std::vector<Unit*>& units);
 
     static engine::Vector3 GetTouchPosition(int pointerID);
     static bool IsTouchStarting(int pointerID);

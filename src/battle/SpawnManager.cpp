@@ -123,7 +123,9 @@ float SpawnManager::SpawnWaveFinite() {
     if (spawnLimit == _SpawnLimit::Finite && currentWaveID >= static_cast<int>(waveList.size())) {
         return 0;
     }
-    engine::Debug::Log("spawning wave" + std::to_string(currentWaveID + 1));
+    if (engine::Debug::Heard(engine::LogLevel::Log)) {
+        engine::Debug::Log("spawning wave" + std::to_string(currentWaveID + 1));
+    }
     Rampart::OnNewWave(currentWaveID + 1);
 
     if (spawnLimit == _SpawnLimit::Infinite) {
@@ -218,9 +220,11 @@ engine::Routine SpawnManager::SubWaveRoutine(int waveID, int subWaveIndex) {
         creep->moveSpeed =
             subWave.overrideMoveSpd > 0 ? subWave.overrideMoveSpd : templateCreep->moveSpeed;
         creep->Init(walked, totalSpawnCount, waveID, nullptr);
-        engine::Debug::Log(std::string(object->name()) + "-" +
-                           std::string(walked->gameObject()->name()) + "-" +
-                           std::to_string(creep->instanceID) + "-" + std::to_string(waveID));
+        if (engine::Debug::Heard(engine::LogLevel::Log)) {
+            engine::Debug::Log(std::string(object->name()) + "-" +
+                               std::string(walked->gameObject()->name()) + "-" +
+                               std::to_string(creep->instanceID) + "-" + std::to_string(waveID));
+        }
         activeUnitCount += 1;
         totalSpawnCount += 1;
         if (Wave* owner = FindWave(waveID)) {
@@ -241,7 +245,9 @@ engine::Routine SpawnManager::SubWaveRoutine(int waveID, int subWaveIndex) {
     }
     wave->spawned = true;
     spawning = false;
-    engine::Debug::Log("wave " + std::to_string(waveID + 1) + " has done spawning");
+    if (engine::Debug::Heard(engine::LogLevel::Log)) {
+        engine::Debug::Log("wave " + std::to_string(waveID + 1) + " has done spawning");
+    }
     co_await engine::WaitSeconds(0.5);
     if (!IsLastListedWave(waveID) && spawnMode != _SpawnMode::Round && allowSkip) {
         Rampart::OnEnableSpawn();
@@ -308,10 +314,13 @@ void SpawnManager::OnUnitCleared(UnitCreep* creep) {
         wave->cleared = true;
         waveClearedCount += 1;
         Rampart::OnWaveCleared(creep->waveID);
-        engine::Debug::Log("wave" + std::to_string(creep->waveID + 1) + " is cleared");
+        if (engine::Debug::Heard(engine::LogLevel::Log)) {
+            engine::Debug::Log("wave" + std::to_string(creep->waveID + 1) + " is cleared");
+        }
 
         // Copies: the gain calls rewrite their lists, and the wave may go below.
-        std::vector<int> resources = wave->rscGainList;
+        std::vector<int>& resources = clearedGain_;
+        resources = wave->rscGainList;
         const int lifeGain = wave->lifeGain;
         const int energyGain = wave->energyGain;
         ResourceManager::GainResource(resources, PerkManager::GetRscWaveCleared(), true);

@@ -66,6 +66,9 @@ class SpawnManager : public engine::Behaviour {
     static int AddDestroyedSpawn(UnitCreep* creep);
 
   private:
+    // The clearing reward being paid, kept for the next wave.
+    std::vector<int> clearedGain_;
+
     // Starts the next wave; its duration, or 0 when none started.
     float SpawnWaveFinite();
     void OnUnitCleared(UnitCreep* creep);

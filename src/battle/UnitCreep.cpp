@@ -90,7 +90,7 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
         // A new creep stands on waypoint 0 and walks toward section 1.
         waypointID = 1;
         subWaypointID = 0;
-        SetSubPath(p->GetWPSectionPath(1));
+        SetSubPath(p->GetWPSectionPoints(1));
     } else {
         // A released creep goes on from where its parent fell.
         waypointID = parentUnit->waypointID;
@@ -117,13 +117,13 @@ void UnitCreep::Init(PathTD* p, int ID, int wID, UnitCreep* parentUnit) {
     PlayAnimSpawn();
 }
 
-void UnitCreep::SetSubPath(std::vector<engine::Vector3> newPath) {
+void UnitCreep::SetSubPath(const std::vector<engine::Vector3>& newPath) {
     if (flying && newPath.size() >= 2) {
         // A flyer crosses each section in a straight line.
         subPath = {newPath.front(), newPath.back()};
         return;
     }
-    subPath = std::move(newPath);
+    subPath = newPath;
 }
 
 // ================================================================== walking
@@ -153,7 +153,7 @@ void UnitCreep::AdvanceWaypoint() {
     waypointID += 1;
     PathTD* walked = path.get();
     if (walked != nullptr && waypointID < walked->GetPathWPCount()) {
-        SetSubPath(walked->GetWPSectionPath(waypointID));
+        SetSubPath(walked->GetWPSectionPoints(waypointID));
     } else {
         ReachDestination();
     }
@@ -227,7 +227,7 @@ void UnitCreep::ReachDestination() {
     } else {
         subWaypointID = 0;
         waypointID = walked->GetLoopPoint();
-        SetSubPath(walked->GetWPSectionPath(waypointID));
+        SetSubPath(walked->GetWPSectionPoints(waypointID));
     }
 }
 
@@ -244,7 +244,8 @@ void UnitCreep::Destroyed(float /*delay*/) {
     }
     destroyed = true;
 
-    std::vector<int> reward;
+    std::vector<int>& reward = reward_;
+    reward.clear();
     const std::size_t kinds = std::min(valueRscMin.size(), valueRscMax.size());
     for (std::size_t i = 0; i < kinds; ++i) {
         reward.push_back(engine::Random::Range(valueRscMin[i], valueRscMax[i]));
@@ -357,7 +358,7 @@ void UnitCreep::ResetSubPath(SubPath* platformSubPath) {
 }
 
 void UnitCreep::PathFinderCallback(std::vector<engine::Vector3> newPath) {
-    SetSubPath(std::move(newPath));
+    SetSubPath(newPath);
     subWaypointID = 0;
     distFromDestination = CalculateDistFromDestination();
 }

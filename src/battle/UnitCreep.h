@@ -73,7 +73,9 @@ class UnitCreep : public Unit {
     void OnBuild();
     void ResetSubPath(SubPath* platformSubPath);
     void PathFinderCallback(std::vector<engine::Vector3> newPath);
-    void SetSubPath(std::vector<engine::Vector3> newPath);
+    // Copied into the creep's own list, which keeps its room from section to
+    // section and from one life in the pool to the next.
+    void SetSubPath(const std::vector<engine::Vector3>& newPath);
 
     // True when the point (plus the spread) is reached.
     bool MoveToPoint(const engine::Vector3& point);
@@ -94,6 +96,8 @@ class UnitCreep : public Unit {
     // Counts the lives this pooled object has begun, so that a route searched
     // for an earlier life is not handed to the next one.
     std::uint64_t life_ = 0;
+    // The kill reward being paid, kept for the next life.
+    std::vector<int> reward_;
 
     // The one helper object every creep aims with; it ends with its scene and
     // is made again on the next use.

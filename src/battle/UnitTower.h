@@ -112,6 +112,11 @@ class UnitTower : public Unit {
     // Off the platform, out of the indicators, then the unit's death steps.
     void RemoveFromGame();
     bool HasNextStatBlock() const;
+
+    // The pulse's working lists, kept between pulses so that a running tower
+    // allocates nothing; they hold no state between pulses.
+    std::vector<Unit*> pulseInRange_;
+    std::vector<engine::Ref<Unit>> pulseTargets_;
 };
 
 }  // namespace game

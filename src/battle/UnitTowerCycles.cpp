@@ -16,8 +16,10 @@ namespace game {
 void UnitTower::HitUnitsInRange(float range, engine::LayerMask mask) {
     // Held by reference: a unit that dies from its hit leaves for the pool,
     // and the next target is looked at afresh.
-    std::vector<engine::Ref<Unit>> targets;
-    for (Unit* unit : Rampart::GetUnitInRange(transform()->position(), range, mask)) {
+    std::vector<engine::Ref<Unit>>& targets = pulseTargets_;
+    targets.clear();
+    Rampart::GetUnitInRange(transform()->position(), range, 0, mask, pulseInRange_);
+    for (Unit* unit : pulseInRange_) {
         targets.emplace_back(unit);
     }
     for (const engine::Ref<Unit>& ref : targets) {

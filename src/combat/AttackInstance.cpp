@@ -7,6 +7,7 @@
 #include "combat/Unit.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Random.h"
+#include "platform/core/Recycling.h"
 
 namespace game {
 
@@ -32,6 +33,12 @@ AttackerStats Read(const S& source) {
     return stats;
 }
 
+// The source's stats as one shared record; every volley makes one.
+std::shared_ptr<const AttackerStats> ShareStatsOf(const Unit& source) {
+    return std::allocate_shared<const AttackerStats>(engine::RecyclingAllocator<AttackerStats>(),
+                                                     AttackerStats::Of(source));
+}
+
 }  // namespace
 
 AttackerStats AttackerStats::Of(const Unit& source) {
@@ -49,8 +56,13 @@ AttackerStats AttackerStats::Of(const FPSWeapon& source) {
 
 AttackInstance::AttackInstance(Unit* source, Unit* target) : srcUnit(source), tgtUnit(target) {
     if (source != nullptr) {
-        srcStats = std::make_shared<const AttackerStats>(AttackerStats::Of(*source));
+        srcStats = ShareStatsOf(*source);
     }
+}
+
+std::shared_ptr<AttackInstance> AttackInstance::Share(Unit* source, Unit* target) {
+    return std::allocate_shared<AttackInstance>(engine::RecyclingAllocator<AttackInstance>(),
+                                                source, target);
 }
 AttackInstance::AttackInstance(FPSWeapon* source, Unit* target)
     : srcWeapon(source), tgtUnit(target) {}
@@ -74,7 +86,7 @@ void AttackInstance::Process() {
     }
     if (srcStats == nullptr) {
         if (Unit* source = srcUnit.get()) {
-            srcStats = std::make_shared<const AttackerStats>(AttackerStats::Of(*source));
+            srcStats = ShareStatsOf(*source);
         }
     }
     processed = true;

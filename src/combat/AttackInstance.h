@@ -78,6 +78,9 @@ class AttackInstance {
     // Takes the source unit's stats at once.
     AttackInstance(Unit* source, Unit* target);
     AttackInstance(FPSWeapon* source, Unit* target);
+    // A record to share, as a volley hands one to each of its shots. Volleys
+    // go on all through a battle: the records' blocks are recycled.
+    static std::shared_ptr<AttackInstance> Share(Unit* source, Unit* target);
 
     AttackInstance Clone() const { return *this; }
     // A fresh record from the same source, as it was when this one was made,

@@ -342,16 +342,8 @@ void ShootObject::Hit() {
     const AttackerStats* source = attack->srcStats.get();
     const float radius = source != nullptr ? source->aoeRadius : 0.0f;
     if (radius > 0) {
-        std::vector<Unit*> victims;
-        for (engine::Collider* collider :
-             engine::Physics::OverlapSphere(targetPos, radius, source->maskTarget)) {
-            Unit* unit = collider->gameObject()->GetComponent<Unit>();
-            if (unit != nullptr && !unit->destroyed &&
-                std::find(victims.begin(), victims.end(), unit) == victims.end()) {
-                victims.push_back(unit);
-            }
-        }
-        for (Unit* unit : victims) {
+        FindVictims(targetPos, radius, source->maskTarget);
+        for (Unit* unit : victims_) {
             if (unit == target.get()) {
                 ApplyTo(*unit, *attack, targetPos);
             } else {
@@ -473,6 +465,20 @@ engine::Routine ShootObject::FPSEffectRoutine() {
     Return();
 }
 
+void ShootObject::FindVictims(const engine::Vector3& center, float radius, engine::LayerMask mask) {
+    victims_.clear();
+    // The overlap's list is read before any game code runs.
+    static std::vector<engine::Collider*> colliders;
+    engine::Physics::OverlapSphere(center, radius, colliders, mask);
+    for (engine::Collider* collider : colliders) {
+        Unit* unit = collider->gameObject()->GetComponent<Unit>();
+        if (unit != nullptr && !unit->destroyed &&
+            std::find(victims_.begin(), victims_.end(), unit) == victims_.end()) {
+            victims_.push_back(unit);
+        }
+    }
+}
+
 void ShootObject::FPSHit(Unit* hitUnit, const engine::Vector3& point) {
     std::shared_ptr<AttackInstance> attack = attInstance;
     FPSWeapon* weapon = attack != nullptr ? attack->srcWeapon.get() : nullptr;
@@ -483,15 +489,8 @@ void ShootObject::FPSHit(Unit* hitUnit, const engine::Vector3& point) {
     if (radius > 0) {
         engine::LayerMask creeps =
             engine::LayerMask::Of({Rampart::GetLayerCreep(), Rampart::GetLayerCreepF()});
-        std::vector<Unit*> victims;
-        for (engine::Collider* collider : engine::Physics::OverlapSphere(point, radius, creeps)) {
-            Unit* unit = collider->gameObject()->GetComponent<Unit>();
-            if (unit != nullptr && !unit->destroyed &&
-                std::find(victims.begin(), victims.end(), unit) == victims.end()) {
-                victims.push_back(unit);
-            }
-        }
-        for (Unit* unit : victims) {
+        FindVictims(point, radius, creeps);
+        for (Unit* unit : victims_) {
             AttackInstance splash(weapon, unit);
             splash.Process();
             unit->ApplyEffect(splash);

@@ -10,6 +10,7 @@
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -97,6 +98,10 @@ class ShootObject : public engine::Behaviour {
     void ClearTrails();
     void Launch(engine::Transform* point);
     void Return();
+    // The units a splash found, kept between hits so that a pooled shot
+    // allocates nothing; nothing is kept in it between hits.
+    void FindVictims(const engine::Vector3& center, float radius, engine::LayerMask mask);
+    std::vector<Unit*> victims_;
 };
 
 }  // namespace game

@@ -424,7 +424,8 @@ void Unit::RecomputeSlow() {
 }
 
 void Unit::ResetSlow() {
-    slowEffectList = {};
+    // Emptied, not replaced: a pooled unit keeps the room for its next life.
+    slowEffectList.clear();
     slowMultiplier = 1;
 }
 
@@ -494,8 +495,9 @@ void Unit::UnbuffAll() {
 }
 
 void Unit::ResetBuff() {
-    activeBuffList = {};
-    activeBuffKeys_ = {};
+    // Emptied, not replaced: a pooled unit keeps the room for its next life.
+    activeBuffList.clear();
+    activeBuffKeys_.clear();
     UpdateBuffStat();
 }
 

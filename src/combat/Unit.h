@@ -236,6 +236,10 @@ class Unit : public engine::Behaviour {
     // Identity of each active buff (the record it was given from), kept beside
     // activeBuffList.
     std::vector<std::uint64_t> activeBuffKeys_;
+    // The support cycle's working lists, kept between its rounds so that a
+    // running support unit allocates nothing; they hold no state between rounds.
+    std::vector<Unit*> supportInRange_;
+    std::vector<engine::Ref<Unit>> supportKept_;
 };
 
 }  // namespace game

@@ -2,7 +2,9 @@
 // scan, the attack cycle (one volley per cooldown) and the support cycle.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "battle/GameControl.h"
 #include "battle/ObjectPoolManager.h"
@@ -100,8 +102,10 @@ void Unit::ScanForTarget() {
     const engine::Vector3 scanForward = dirScanRot * engine::Vector3::forward();
     Unit* current = target.get();
     if (current == nullptr) {
-        std::vector<Unit*> candidates =
-            Rampart::GetUnitInRange(position, GetRange(), GetRangeMin(), maskTarget);
+        // Every unit without a target scans every step; choosing calls no
+        // game code, so one list serves them all.
+        static std::vector<Unit*> candidates;
+        Rampart::GetUnitInRange(position, GetRange(), GetRangeMin(), maskTarget, candidates);
         if (directionalTargeting) {
             std::erase_if(candidates, [&](Unit* unit) {
                 engine::Vector3 dir = unit->transform()->position() - position;
@@ -217,6 +221,11 @@ engine::Routine Unit::TurretRoutine() {
     }
     co_await engine::NextFrame();
 
+    // The volley's shoot points, copied at each volley (a routine must not
+    // hold a view into the list over a wait): into this routine's own frame,
+    // or for a unit with more points than that holds, into a list it keeps.
+    std::array<engine::Ref<engine::Transform>, 8> fewPoints;
+    std::vector<engine::Ref<engine::Transform>> manyPoints;
     while (true) {
         if (!(target && CanAct() && targetInLOS)) {
             co_await engine::NextFrame();
@@ -229,11 +238,17 @@ engine::Routine Unit::TurretRoutine() {
             co_await engine::WaitSeconds(animDelay);
         }
 
-        auto attack = std::make_shared<AttackInstance>(this, volleyTarget.get());
+        std::shared_ptr<AttackInstance> attack = AttackInstance::Share(this, volleyTarget.get());
         attack->Process();
 
-        // Copied first: a routine must not hold a view into the list over a wait.
-        std::vector<engine::Ref<engine::Transform>> points = shootPoints;
+        std::span<const engine::Ref<engine::Transform>> points;
+        if (shootPoints.size() <= fewPoints.size()) {
+            std::copy(shootPoints.begin(), shootPoints.end(), fewPoints.begin());
+            points = {fewPoints.data(), shootPoints.size()};
+        } else {
+            manyPoints = shootPoints;
+            points = manyPoints;
+        }
         for (const engine::Ref<engine::Transform>& ref : points) {
             engine::Transform* point = ref.get();
             ShootObject* so = GetShootObject();
@@ -267,9 +282,13 @@ engine::Routine Unit::SupportRoutine() {
     StartRoutine(SupportEffectRoutine());
     while (true) {
         if (!destroyed) {
-            std::vector<Unit*> inRange;
-            for (engine::Collider* collider :
-                 engine::Physics::OverlapSphere(transform()->position(), GetRange(), maskTarget)) {
+            std::vector<Unit*>& inRange = supportInRange_;
+            inRange.clear();
+            // The overlap's list is read before any game code runs.
+            static std::vector<engine::Collider*> colliders;
+            engine::Physics::OverlapSphere(transform()->position(), GetRange(), colliders,
+                                           maskTarget);
+            for (engine::Collider* collider : colliders) {
                 Unit* unit = collider->gameObject()->GetComponent<Unit>();
                 if (unit != nullptr && !unit->destroyed &&
                     std::find(inRange.begin(), inRange.end(), unit) == inRange.end()) {
@@ -277,7 +296,8 @@ engine::Routine Unit::SupportRoutine() {
                 }
             }
             const game::Buff& buff = GetBuff();
-            std::vector<engine::Ref<Unit>> kept;
+            std::vector<engine::Ref<Unit>>& kept = supportKept_;
+            kept.clear();
             for (const engine::Ref<Unit>& ref : buffedUnit) {
                 Unit* unit = ref.get();
                 if (unit == nullptr || unit->destroyed) {
@@ -289,7 +309,8 @@ engine::Routine Unit::SupportRoutine() {
                 }
                 kept.push_back(ref);
             }
-            buffedUnit = std::move(kept);
+            // Swapped, so that both lists keep their room for the next round.
+            buffedUnit.swap(kept);
             for (Unit* unit : inRange) {
                 bool known = std::any_of(buffedUnit.begin(), buffedUnit.end(),
                                          [&](const engine::Ref<Unit>& ref) { return ref == unit; });

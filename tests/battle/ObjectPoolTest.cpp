@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/ObjectPoolManager.h"
 #include "combat/CombatFixture.h"
 #include "platform/core/Debug.h"
@@ -62,6 +65,42 @@ TEST_F(ObjectPoolTest, ReturningTwiceIsAcceptedAndForeignObjectsAreDestroyed) {
     engine::GameObject* stranger = engine::GameObject::Create("Stranger");
     ObjectPoolManager::Unspawn(stranger);
     EXPECT_TRUE(stranger->IsDestroyed());
+}
+
+// Idle instances go out first come, first served, and the live list keeps
+// the order they went out in, whichever of them comes back.
+TEST_F(ObjectPoolTest, InstancesGoOutInTheOrderTheyCameBack) {
+    ObjectPoolManager::New(scaffold, 4);
+    std::vector<engine::GameObject*> idle(PoolOf(scaffold).inactiveList.size());
+    std::transform(PoolOf(scaffold).inactiveList.begin(), PoolOf(scaffold).inactiveList.end(),
+                   idle.begin(),
+                   [](const engine::Ref<engine::GameObject>& ref) { return ref.get(); });
+    std::vector<engine::GameObject*> out;
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(ObjectPoolManager::Spawn(scaffold));
+    }
+    EXPECT_EQ(out, idle) << "the first pre-created instance goes out first";
+
+    ObjectPoolManager::Unspawn(out[2]);
+    ObjectPoolManager::Unspawn(out[0]);
+    ObjectPoolManager::Unspawn(out[3]);
+    std::vector<engine::GameObject*> live;
+    for (const engine::Ref<engine::GameObject>& ref : PoolOf(scaffold).activeList) {
+        live.push_back(ref.get());
+    }
+    EXPECT_EQ(live, std::vector<engine::GameObject*>({out[1]}));
+
+    EXPECT_EQ(ObjectPoolManager::Spawn(scaffold), out[2]);
+    EXPECT_EQ(ObjectPoolManager::Spawn(scaffold), out[0]);
+    ObjectPoolManager::Unspawn(out[1]);
+    EXPECT_EQ(ObjectPoolManager::Spawn(scaffold), out[3]);
+    EXPECT_EQ(ObjectPoolManager::Spawn(scaffold), out[1]);
+    live.clear();
+    for (const engine::Ref<engine::GameObject>& ref : PoolOf(scaffold).activeList) {
+        live.push_back(ref.get());
+    }
+    EXPECT_EQ(live, std::vector<engine::GameObject*>({out[2], out[0], out[3], out[1]}));
+    EXPECT_EQ(PoolOf(scaffold).GetTotalObjectCount(), 4);
 }
 
 TEST_F(ObjectPoolTest, DelayedReturnWaitsItsSeconds) {

@@ -80,9 +80,18 @@ float Animator::normalizedTime() const {
 }
 
 void Animator::Rebind() {
-    triggers_.clear();
-    bools_.clear();
-    floats_.clear();
+    // Every parameter back to its default, which reads exactly as one never
+    // set. The entries stay, so that a pooled unit coming back (which rebinds
+    // as it is enabled) sets its parameters again without allocating.
+    for (auto& [name, set] : triggers_) {
+        set = false;
+    }
+    for (auto& [name, value] : bools_) {
+        value = false;
+    }
+    for (auto& [name, value] : floats_) {
+        value = 0.0f;
+    }
     currentState_ = controller.states.empty() ? std::string() : controller.states.front().name;
     stateTime_ = 0;
     ++rebindCount_;

@@ -57,6 +57,15 @@ void Debug::Write(LogLevel level, std::string_view message) {
     }
 }
 
+bool Debug::Heard(LogLevel level) {
+    if (gEcho.load(std::memory_order_relaxed) &&
+        level >= gEchoLevel.load(std::memory_order_relaxed)) {
+        return true;
+    }
+    std::lock_guard lock(RegistryMutex());
+    return !Captures().empty();
+}
+
 void Debug::SetEcho(bool on) {
     gEcho.store(on, std::memory_order_relaxed);
 }

@@ -24,6 +24,9 @@ class Debug {
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    // Whether a line of this level would reach anyone now (stderr or a live
+    // capture): lines made every few frames are only put together when heard.
+    static bool Heard(LogLevel level);
 
     // Echo to stderr is on by default; tests that expect noisy warnings turn it off.
     static void SetEcho(bool on);

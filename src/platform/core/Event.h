@@ -120,7 +120,17 @@ class Event {
             return 0;
         }
         const HandlerId id = detail::NextHandlerId();
-        state_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler), false}));
+        std::unique_ptr<Entry> entry;
+        if (state_->spare.empty()) {
+            entry = std::make_unique<Entry>(Entry{id, std::move(handler), false});
+        } else {
+            // Components subscribe each time they are enabled (pooled ones
+            // every time they come back): their entries are reused.
+            entry = std::move(state_->spare.back());
+            state_->spare.pop_back();
+            *entry = Entry{id, std::move(handler), false};
+        }
+        state_->entries.push_back(std::move(entry));
         return id;
     }
 
@@ -185,6 +195,8 @@ class Event {
         std::string name;
         // In subscription order, which is also increasing id order.
         std::vector<std::unique_ptr<Entry>> entries;
+        // Entries dropped by Compact, ready for the next Add.
+        std::vector<std::unique_ptr<Entry>> spare;
         std::size_t removedCount = 0;
         int raiseDepth = 0;
 
@@ -241,18 +253,23 @@ class Event {
 
         // Drops the marked entries; their handlers are destroyed after the list is in order.
         void Compact() {
-            std::vector<std::unique_ptr<Entry>> removed;
-            removed.reserve(removedCount);
+            const std::size_t firstDropped = spare.size();
             std::size_t kept = 0;
             for (std::size_t i = 0; i < entries.size(); ++i) {
                 if (entries[i]->removed) {
-                    removed.push_back(std::move(entries[i]));
+                    spare.push_back(std::move(entries[i]));
                 } else if (kept++ != i) {
                     entries[kept - 1] = std::move(entries[i]);
                 }
             }
             entries.resize(kept);
             removedCount = 0;
+            // A handler's destruction may add, remove or compact again: the
+            // list is read afresh at every step, and each handler is taken
+            // out of its entry before it dies.
+            for (std::size_t i = firstDropped; i < spare.size(); ++i) {
+                Handler dropped = std::exchange(spare[i]->handler, nullptr);
+            }
         }
     };
 

@@ -75,6 +75,20 @@ struct State {
     bool dirty = false;
     // Trigger pairs (trigger id, other id) touching at the last contact pass.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
+    // Entries of colliders that left the world, kept for the next to enter:
+    // pooled objects come and go all through a battle.
+    std::vector<std::unique_ptr<Entry>> spareEntries;
+
+    // Working lists of the queries and the contact pass, kept between calls
+    // so that a running battle allocates nothing. Queries call no game code;
+    // the contact pass does (OnTriggerEnter), but only after its lists are
+    // made, and a callback never starts another contact pass.
+    std::vector<const Entry*> overlapping;
+    std::vector<Entry*> triggers;
+    std::vector<Entry*> touched;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> touchingNow;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entering;
+    std::vector<Ref<Behaviour>> listeners;
 
     State() {
         // Pairs are never wanted from the broadphase itself: queries and the
@@ -507,8 +521,10 @@ void WalkBox(const Vector3& low, const Vector3& high, Visit visit) {
 
 struct TouchCollector final : btCollisionWorld::ContactResultCallback {
     const Entry& trigger;
-    std::vector<Entry*> touched;
-    explicit TouchCollector(const Entry& t) : trigger(t) {}
+    std::vector<Entry*>& touched;  // the pass's kept list, emptied first
+    TouchCollector(const Entry& t, std::vector<Entry*>& list) : trigger(t), touched(list) {
+        touched.clear();
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return proxy->m_clientObject != &trigger.object;
     }
@@ -532,7 +548,13 @@ void CollisionWorld::Add(Collider& collider) {
         return;
     }
     State& s = S();
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (s.spareEntries.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(s.spareEntries.back());
+        s.spareEntries.pop_back();
+    }
     entry->collider = &collider;
     entry->id = s.nextId++;
     entry->index = s.entries.size();
@@ -566,11 +588,16 @@ void CollisionWorld::Remove(Collider& collider) {
     }
     collider.worldHandle_ = nullptr;
     std::size_t index = entry->index;
+    std::unique_ptr<Entry> removed = std::move(s.entries[index]);
     if (index + 1 != s.entries.size()) {
         s.entries[index] = std::move(s.entries.back());
         s.entries[index]->index = index;
     }
     s.entries.pop_back();
+    // Kept as a new entry would start: nothing of this collider stays in it.
+    std::destroy_at(removed.get());
+    std::construct_at(removed.get());
+    s.spareEntries.push_back(std::move(removed));
 }
 
 void CollisionWorld::Sync() {
@@ -628,7 +655,8 @@ void CollisionWorld::OverlapSphere(const Vector3& center, float radius, LayerMas
     if (!(radius >= 0)) {
         return;
     }
-    std::vector<const Entry*> touching;
+    std::vector<const Entry*>& touching = s.overlapping;
+    touching.clear();
     if (std::isinf(radius)) {
         for (const auto& entry : s.entries) {
             if (Accepts(*entry, mask)) {
@@ -693,7 +721,8 @@ bool CollisionWorld::SphereCast(const Vector3& origin, const Vector3& direction,
 void CollisionWorld::DeliverTriggerContacts() {
     Sync();
     State& s = S();
-    std::vector<Entry*> triggers;
+    std::vector<Entry*>& triggers = s.triggers;
+    triggers.clear();
     for (const auto& entry : s.entries) {
         if (entry->inBroadphase && entry->collider->isTrigger && !entry->collider->IsDestroyed()) {
             triggers.push_back(entry.get());
@@ -702,10 +731,12 @@ void CollisionWorld::DeliverTriggerContacts() {
     std::sort(triggers.begin(), triggers.end(),
               [](const Entry* a, const Entry* b) { return a->id < b->id; });
 
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> entering;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>& touching = s.touchingNow;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& entering = s.entering;
+    touching.clear();
+    entering.clear();
     for (Entry* trigger : triggers) {
-        TouchCollector collector(*trigger);
+        TouchCollector collector(*trigger, s.touched);
         s.world.contactTest(&trigger->object, collector);
         std::sort(collector.touched.begin(), collector.touched.end(),
                   [](const Entry* a, const Entry* b) { return a->id < b->id; });
@@ -726,7 +757,8 @@ void CollisionWorld::DeliverTriggerContacts() {
         }
     }
     std::sort(touching.begin(), touching.end());
-    s.touching = std::move(touching);
+    // Swapped, so that both lists keep their room for the next pass.
+    s.touching.swap(touching);
 
     // Callbacks may move, disable or destroy anything: every step re-checks.
     for (const auto& [triggerRef, otherRef] : entering) {
@@ -735,7 +767,8 @@ void CollisionWorld::DeliverTriggerContacts() {
             continue;
         }
         GameObject* object = trigger->gameObject();
-        std::vector<Ref<Behaviour>> listeners;
+        std::vector<Ref<Behaviour>>& listeners = s.listeners;
+        listeners.clear();
         for (std::size_t i = 0; i < object->componentCount(); ++i) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(object->GetComponentAt(i))) {
                 listeners.emplace_back(behaviour);

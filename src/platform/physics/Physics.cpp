@@ -23,6 +23,20 @@ bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
 
+// Lists for the queries that answer one hit or a yes: a collision query
+// calls no game code, so one list each serves every call.
+std::vector<RaycastHit>& ClosestHitList() {
+    static std::vector<RaycastHit> hits;
+    hits.clear();
+    return hits;
+}
+
+std::vector<Collider*>& FirstColliderList() {
+    static std::vector<Collider*> found;
+    found.clear();
+    return found;
+}
+
 }  // namespace
 
 GameObject* RaycastHit::gameObject() const {
@@ -34,7 +48,7 @@ Transform* RaycastHit::transform() const {
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = ClosestHitList();
     CollisionWorld::Raycast(ray.origin, ray.direction, maxDistance, mask, true, hits);
     if (hits.empty()) {
         return false;
@@ -63,8 +77,14 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     return found;
 }
 
+void Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& found,
+                            LayerMask mask) {
+    found.clear();
+    CollisionWorld::OverlapSphere(center, radius, mask, false, found);
+}
+
 bool Physics::CheckSphere(const Vector3& center, float radius, LayerMask mask) {
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found = FirstColliderList();
     CollisionWorld::OverlapSphere(center, radius, mask, true, found);
     return !found.empty();
 }

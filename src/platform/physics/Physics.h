@@ -44,6 +44,10 @@ class Physics {
     // collider on the mask.
     static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
                                                 LayerMask mask = LayerMask::Everything());
+    // The same into `found`, emptied first: a caller that asks every step
+    // keeps one list and allocates nothing once it has grown.
+    static void OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& found,
+                              LayerMask mask = LayerMask::Everything());
     static bool CheckSphere(const Vector3& center, float radius,
                             LayerMask mask = LayerMask::Everything());
     // The first collider a sphere of the radius meets when swept along the

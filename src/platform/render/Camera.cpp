@@ -21,12 +21,25 @@ void Camera::Fields(FieldVisitor& visitor) {
 }
 
 Camera* Camera::main() {
-    for (Camera* camera : FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) {
-            return camera;
-        }
-    }
-    return nullptr;
+    // Asked many times a frame (every health bar, every build check): the
+    // walk stops at the camera and builds no list.
+    Camera* found = nullptr;
+    FindSceneObject(
+        [&found](GameObject& object) {
+            for (std::size_t i = 0; i < object.componentCount(); ++i) {
+                Component* component = object.GetComponentAt(i);
+                auto* camera =
+                    component->IsDestroyed() ? nullptr : dynamic_cast<Camera*>(component);
+                if (camera != nullptr && camera->isActiveAndEnabled() &&
+                    camera->CompareTag("MainCamera")) {
+                    found = camera;
+                    return true;
+                }
+            }
+            return false;
+        },
+        false);
+    return found;
 }
 
 std::vector<Camera*> Camera::allCameras() {

@@ -104,7 +104,7 @@ void SceneRenderables::Gather() {
                 }
             }
         },
-        false, walk_);
+        false);
 }
 
 Camera* SceneRenderables::detailCamera() const {

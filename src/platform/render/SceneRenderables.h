@@ -52,7 +52,6 @@ class SceneRenderables {
     const RenderSettings* settings_ = nullptr;
     // Each component type's kind, found once per type.
     std::unordered_map<const ComponentType*, Kind> kinds_;
-    SceneWalk walk_;
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "platform/runtime/Routine.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/core/NestedScratch.h"
 #include "platform/core/Object.h"
+#include "platform/core/Recycling.h"
 #include "platform/runtime/Time.h"
 
 namespace engine {
@@ -28,8 +31,56 @@ struct RoutineTask {
 
 namespace {
 
+// Routine frames by size class: a frame of a routine function always has
+// the same size, so a freed block fits the next start of the same routine.
+class FramePool {
+  public:
+    FramePool() {
+        for (std::size_t cls = 0; cls < kClasses; ++cls) {
+            shelves_[cls] = BlockShelf(BlockSize(cls));
+        }
+    }
+
+    void* Allocate(std::size_t size) {
+        const std::size_t cls = ClassOf(size);
+        if (cls >= kClasses) {
+            return ::operator new(size);
+        }
+        if (void* block = shelves_[cls].Take()) {
+            return block;
+        }
+        return ::operator new(BlockSize(cls));
+    }
+
+    void Free(void* block, std::size_t size) noexcept {
+        const std::size_t cls = ClassOf(size);
+        if (cls >= kClasses || !shelves_[cls].Put(block)) {
+            ::operator delete(block);
+        }
+    }
+
+  private:
+    static constexpr std::size_t kGrain = 64;
+    static constexpr std::size_t kClasses = 64;  // frames up to 4 KiB
+    static std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+    static std::size_t BlockSize(std::size_t cls) { return cls * kGrain; }
+
+    std::array<BlockShelf, kClasses> shelves_;
+};
+
+FramePool& Frames() {
+    // Never destroyed: a routine frame may be freed while the process exits.
+    static FramePool* pool = new FramePool();
+    return *pool;
+}
+
 struct SchedulerState {
     std::vector<std::unique_ptr<RoutineTask>> tasks;  // in start order
+    // Tasks that ended, reset and ready for the next start.
+    std::vector<std::unique_ptr<RoutineTask>> spareTasks;
+    // The ended tasks one compaction frees (a frame's destructor may start
+    // or stop routines, which compacts again inside).
+    NestedScratch<std::vector<std::unique_ptr<RoutineTask>>> ended;
     RoutineId nextId = 1;
     std::uint64_t endOfFramePasses = 0;
     bool inEndOfFramePass = false;
@@ -149,14 +200,23 @@ void Compact() {
         St().compactDeferred = true;
         return;
     }
-    std::vector<std::unique_ptr<RoutineTask>> dead;
-    auto keep = std::stable_partition(tasks.begin(), tasks.end(), [](const auto& task) {
-        return !((task->finished || task->stopped) && !task->running);
-    });
-    for (auto it = keep; it != tasks.end(); ++it) {
-        dead.push_back(std::move(*it));
+    auto lease = St().ended.Take();
+    std::vector<std::unique_ptr<RoutineTask>>& dead = *lease;
+    dead.clear();
+    // The live tasks keep their start order; the ended ones leave in theirs.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        RoutineTask& task = *tasks[i];
+        if ((task.finished || task.stopped) && !task.running) {
+            dead.push_back(std::move(tasks[i]));
+        } else {
+            if (kept != i) {
+                tasks[kept] = std::move(tasks[i]);
+            }
+            ++kept;
+        }
     }
-    tasks.erase(keep, tasks.end());
+    tasks.resize(kept);
     for (auto& task : dead) {
         Retire(*task);
         if (task->root) {
@@ -164,11 +224,24 @@ void Compact() {
             task->root = {};
         }
     }
+    for (auto& task : dead) {
+        *task = RoutineTask{};
+        St().spareTasks.push_back(std::move(task));
+    }
+    dead.clear();
 }
 
 }  // namespace
 
 // ---- Routine ----
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Frames().Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    Frames().Free(frame, size);
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> finished) noexcept {
@@ -240,7 +313,13 @@ RoutineId RoutineScheduler::Start(const RoutineOwner& owner, Routine routine) {
     if (!root) {
         return 0;
     }
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (St().spareTasks.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(St().spareTasks.back());
+        St().spareTasks.pop_back();
+    }
     RoutineTask& t = *task;
     t.id = St().nextId++;
     t.root = root;

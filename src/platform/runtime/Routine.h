@@ -9,6 +9,7 @@
 // co_await, resolve Refs again before use.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -44,6 +45,12 @@ class [[nodiscard]] Routine {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
+
+        // Frames are recycled blocks: routines start and end all through a
+        // battle (every shot, flash and floating number has one), and
+        // recycling keeps that off the heap once the battle has warmed up.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

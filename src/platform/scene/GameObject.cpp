@@ -1,6 +1,7 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/core/Debug.h"
+#include "platform/core/NestedScratch.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
@@ -75,34 +76,30 @@ std::string GameObject::Path() const {
     return path;
 }
 
-void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive) {
-    SceneWalk lists;
-    ForEachSceneObject(visit, includeInactive, lists);
+namespace {
+
+// The walk's own lists, kept between walks; a visitor may start another walk.
+struct SceneWalk {
+    std::vector<GameObject*> stack;
+    std::vector<Scene*> scenes;
+};
+
+NestedScratch<SceneWalk>& SceneWalks() {
+    static NestedScratch<SceneWalk> walks;
+    return walks;
 }
 
-void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive,
-                        SceneWalk& lists) {
-    std::vector<GameObject*>& stack = lists.stack;
-    stack.clear();
-    auto walk = [&](Scene& scene) {
-        for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) {
-            stack.push_back(*it);
-        }
-        while (!stack.empty()) {
-            GameObject* object = stack.back();
-            stack.pop_back();
-            if (object->IsDestroyed() || (!includeInactive && !object->activeInHierarchy())) {
-                continue;
-            }
-            visit(*object);
-            const auto& children = object->transform()->children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) {
-                stack.push_back((*it)->gameObject());
-            }
-        }
-    };
+}  // namespace
+
+namespace {
+
+// Walks the loaded scenes until `visit` answers true; returns that object.
+template <class Visit>
+GameObject* WalkSceneObjects(const Visit& visit, bool includeInactive) {
+    auto lease = SceneWalks().Take();
+    std::vector<GameObject*>& stack = lease->stack;
     // Copy the list: a visitor may load or create scenes.
-    std::vector<Scene*>& scenes = lists.scenes;
+    std::vector<Scene*>& scenes = lease->scenes;
     scenes.clear();
     for (auto& scene : World::scenes()) {
         if (scene->isLoaded()) {
@@ -111,8 +108,41 @@ void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool incl
     }
     scenes.push_back(&World::persistentScene());
     for (Scene* scene : scenes) {
-        walk(*scene);
+        stack.clear();
+        for (auto it = scene->roots().rbegin(); it != scene->roots().rend(); ++it) {
+            stack.push_back(*it);
+        }
+        while (!stack.empty()) {
+            GameObject* object = stack.back();
+            stack.pop_back();
+            if (object->IsDestroyed() || (!includeInactive && !object->activeInHierarchy())) {
+                continue;
+            }
+            if (visit(*object)) {
+                return object;
+            }
+            const auto& children = object->transform()->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                stack.push_back((*it)->gameObject());
+            }
+        }
     }
+    return nullptr;
+}
+
+}  // namespace
+
+void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive) {
+    WalkSceneObjects(
+        [&](GameObject& object) {
+            visit(object);
+            return false;
+        },
+        includeInactive);
+}
+
+GameObject* FindSceneObject(const std::function<bool(GameObject&)>& match, bool includeInactive) {
+    return WalkSceneObjects(match, includeInactive);
 }
 
 GameObject* GameObject::Find(std::string_view nameOrPath) {

@@ -113,17 +113,8 @@ T* FindObjectOfType(bool includeInactive = false);
 
 // Visits the objects of every loaded scene in scene and hierarchy order.
 void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive);
-
-// The lists a walk of the scenes works in. A caller that walks every frame
-// keeps one and passes it to the overload below, which then allocates
-// nothing once the lists have grown to the scenes' size. One walk at a time
-// per instance: a visitor that walks again needs another.
-struct SceneWalk {
-    std::vector<GameObject*> stack;
-    std::vector<Scene*> scenes;
-};
-void ForEachSceneObject(const std::function<void(GameObject&)>& visit, bool includeInactive,
-                        SceneWalk& lists);
+// The first object of that walk for which `match` is true; the walk stops there.
+GameObject* FindSceneObject(const std::function<bool(GameObject&)>& match, bool includeInactive);
 
 // ---- templates ----
 

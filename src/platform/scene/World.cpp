@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/core/Debug.h"
+#include "platform/core/NestedScratch.h"
 #include "platform/runtime/Time.h"
 #include "platform/scene/ContentFault.h"
 #include "platform/scene/FieldCopy.h"
@@ -38,6 +39,13 @@ struct Entry {
 struct DelayedDestroy {
     RefBase target;
     double due;
+};
+
+// What one activation change hands to the callbacks: the behaviours to wake
+// or disable, in order, and handles to them that read as none once destroyed.
+struct Dispatch {
+    std::vector<Behaviour*> behaviours;
+    std::vector<Entry> entries;
 };
 
 }  // namespace
@@ -73,6 +81,14 @@ struct State {
     Scene* active = nullptr;
     std::uint64_t nextSequence = 1;
     bool listsHaveDead = false;
+    // Buffers kept between frames, so that pooled objects going in and out
+    // of the battle allocate nothing. Activation nests (an OnEnable that
+    // activates another object), hence a buffer per level.
+    NestedScratch<std::vector<GameObject*>> changedScratch;
+    NestedScratch<Dispatch> dispatchScratch;
+    std::vector<GameObject*> sceneWalk;
+    std::vector<Entry> joiningMerge;
+    std::vector<Entry> startBatch;
 };
 
 State& S() {
@@ -181,7 +197,10 @@ Scene* World::ActiveSceneOrDefault() {
 namespace {
 
 void SetSceneRecursive(GameObject& object, Scene* scene) {
-    std::vector<GameObject*> stack{&object};
+    // Nothing here calls back into game code, so one buffer serves.
+    std::vector<GameObject*>& stack = S().sceneWalk;
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         GameObject* current = stack.back();
         stack.pop_back();
@@ -287,8 +306,12 @@ void World::DispatchActivation(const std::vector<GameObject*>& changed, bool sor
     if (changed.empty()) {
         return;
     }
+    auto lease = S().dispatchScratch.Take();
+    std::vector<Behaviour*>& behaviours = lease->behaviours;
+    std::vector<Entry>& entries = lease->entries;
+    behaviours.clear();
+    entries.clear();
     if (changed.front()->activeInHierarchy_) {
-        std::vector<Behaviour*> behaviours;
         for (GameObject* object : changed) {
             for (auto& component : object->components_) {
                 if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
@@ -300,16 +323,23 @@ void World::DispatchActivation(const std::vector<GameObject*>& changed, bool sor
             std::stable_sort(behaviours.begin(), behaviours.end(),
                              [](Behaviour* a, Behaviour* b) { return OrderOf(*a) < OrderOf(*b); });
         }
-        std::stable_partition(behaviours.begin(), behaviours.end(),
-                              [](Behaviour* b) { return b->type().wakesFirst; });
-        std::vector<Entry> entries(behaviours.begin(), behaviours.end());
+        // The kinds that wake first lead, each group in its order so far.
+        for (Behaviour* b : behaviours) {
+            if (b->type().wakesFirst) {
+                entries.emplace_back(b);
+            }
+        }
+        for (Behaviour* b : behaviours) {
+            if (!b->type().wakesFirst) {
+                entries.emplace_back(b);
+            }
+        }
         for (const Entry& entry : entries) {
             if (Behaviour* b = entry.get()) {
                 AwakeAndEnable(*b);
             }
         }
     } else {
-        std::vector<Entry> entries;
         for (GameObject* object : changed) {
             for (auto& component : object->components_) {
                 if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
@@ -333,13 +363,17 @@ void World::DispatchActivation(const std::vector<GameObject*>& changed, bool sor
 }
 
 void World::RefreshActivation(GameObject& object) {
-    std::vector<GameObject*> changed;
+    auto lease = S().changedScratch.Take();
+    std::vector<GameObject*>& changed = *lease;
+    changed.clear();
     CollectActivationChanges(object, ParentActive(object), changed);
     DispatchActivation(changed, false);
 }
 
 void World::ActivateRoots(const std::vector<GameObject*>& roots) {
-    std::vector<GameObject*> changed;
+    auto lease = S().changedScratch.Take();
+    std::vector<GameObject*>& changed = *lease;
+    changed.clear();
     for (GameObject* root : roots) {
         CollectActivationChanges(*root, ParentActive(*root), changed);
     }
@@ -378,7 +412,9 @@ void MergeJoining() {
     if (s.joining.empty()) {
         return;
     }
-    std::vector<Entry> joining;
+    // Swapped with a kept buffer: both keep their room for the next frame.
+    std::vector<Entry>& joining = s.joiningMerge;
+    joining.clear();
     joining.swap(s.joining);
     for (const Entry& entry : joining) {
         if (Behaviour* b = entry.get()) {
@@ -416,9 +452,15 @@ void World::RunStarts() {
     if (s.pendingStart.empty()) {
         return;
     }
-    std::vector<Entry> batch;
+    // Start callbacks queue newcomers in pendingStart, never in this batch,
+    // and RunStarts does not nest: one kept buffer serves.
+    std::vector<Entry>& batch = s.startBatch;
+    batch.clear();
     batch.swap(s.pendingStart);
-    std::stable_sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) {
+    // Live entries are ordered by kind and by their unique wake sequence, so
+    // no two compare equal unless they name the same behaviour, and an
+    // unstable sort (which needs no buffer) starts them in the same order.
+    std::sort(batch.begin(), batch.end(), [](const Entry& a, const Entry& b) {
         Behaviour* x = a.get();
         Behaviour* y = b.get();
         if (x == nullptr || y == nullptr) {

@@ -13,13 +13,6 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& visitor) {
     visitor.Field("childForceExpandHeight", childForceExpandHeight);
 }
 
-// Where each child goes along one axis: its offset from the padded area's
-// start and its size.
-struct HorizontalOrVerticalLayoutGroup::Span {
-    float offset = 0;
-    float size = 0;
-};
-
 LayoutSizes HorizontalOrVerticalLayoutGroup::SizesOf(const RectTransform& child, int axis,
                                                      float width) const {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
@@ -42,15 +35,17 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::SizesOf(const RectTransform& child,
 // room left is shared by flexible weight (or, with no weight, the row is
 // aligned in it); when the preferred sizes do not fit, every child shrinks
 // by the same fraction of the way from preferred to minimum size.
-std::vector<HorizontalOrVerticalLayoutGroup::Span> HorizontalOrVerticalLayoutGroup::PlaceAlong(
-    int axis, const std::vector<RectTransform*>& children, float room,
-    const std::vector<float>& widths) const {
+void HorizontalOrVerticalLayoutGroup::PlaceAlong(int axis,
+                                                 const std::vector<RectTransform*>& children,
+                                                 float room, const std::vector<float>& widths,
+                                                 std::vector<Span>& spans) const {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     // Fraction of the spare room before the row: 0 start, 0.5 middle, 1 end
     // (y measured downwards).
     const float align = axis == 0 ? AnchorX(childAlignment) : AnchorDown(childAlignment);
     const float gaps = spacing * static_cast<float>(children.size() - 1);
-    std::vector<LayoutSizes> sizes;
+    std::vector<LayoutSizes>& sizes = sizes_;
+    sizes.clear();
     float totalMin = gaps, totalPreferred = gaps, totalFlexible = 0;
     for (std::size_t i = 0; i < children.size(); ++i) {
         sizes.push_back(SizesOf(*children[i], axis, widths.empty() ? 0 : widths[i]));
@@ -65,7 +60,7 @@ std::vector<HorizontalOrVerticalLayoutGroup::Span> HorizontalOrVerticalLayoutGro
     }
     const bool share = spare > 0 && totalFlexible > 0;
     float pos = share ? 0 : std::max(spare, 0.0f) * align;
-    std::vector<Span> spans;
+    spans.clear();
     for (std::size_t i = 0; i < children.size(); ++i) {
         const LayoutSizes& s = sizes[i];
         float slot = s.preferred + (s.min - s.preferred) * shrink;
@@ -76,17 +71,17 @@ std::vector<HorizontalOrVerticalLayoutGroup::Span> HorizontalOrVerticalLayoutGro
         spans.push_back({pos + (slot - size) * align, size});
         pos += slot + spacing;
     }
-    return spans;
 }
 
 // Each child across the row: the group's room when it may stretch, its
 // preferred size otherwise (but never below its minimum), aligned in the room.
-std::vector<HorizontalOrVerticalLayoutGroup::Span> HorizontalOrVerticalLayoutGroup::PlaceAcross(
-    int axis, const std::vector<RectTransform*>& children, float room,
-    const std::vector<float>& widths) const {
+void HorizontalOrVerticalLayoutGroup::PlaceAcross(int axis,
+                                                  const std::vector<RectTransform*>& children,
+                                                  float room, const std::vector<float>& widths,
+                                                  std::vector<Span>& spans) const {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const float align = axis == 0 ? AnchorX(childAlignment) : AnchorDown(childAlignment);
-    std::vector<Span> spans;
+    spans.clear();
     for (std::size_t i = 0; i < children.size(); ++i) {
         float size = children[i]->rect().size()[axis];
         if (control) {
@@ -95,21 +90,29 @@ std::vector<HorizontalOrVerticalLayoutGroup::Span> HorizontalOrVerticalLayoutGro
         }
         spans.push_back({(room - size) * align, size});
     }
-    return spans;
 }
 
 void HorizontalOrVerticalLayoutGroup::ComputeAlong(int axis,
                                                    const std::vector<RectTransform*>& children,
                                                    Vector2 area, std::vector<Rect>& out) const {
     // Widths first: a wrapping text's height depends on the width it gets.
-    std::vector<Span> xs =
-        axis == 0 ? PlaceAlong(0, children, area.x, {}) : PlaceAcross(0, children, area.x, {});
-    std::vector<float> widths;
+    std::vector<Span>& xs = xs_;
+    std::vector<Span>& ys = ys_;
+    std::vector<float>& widths = widths_;
+    widths.clear();
+    if (axis == 0) {
+        PlaceAlong(0, children, area.x, widths, xs);
+    } else {
+        PlaceAcross(0, children, area.x, widths, xs);
+    }
     for (const Span& x : xs) {
         widths.push_back(x.size);
     }
-    std::vector<Span> ys = axis == 1 ? PlaceAlong(1, children, area.y, widths)
-                                     : PlaceAcross(1, children, area.y, widths);
+    if (axis == 1) {
+        PlaceAlong(1, children, area.y, widths, ys);
+    } else {
+        PlaceAcross(1, children, area.y, widths, ys);
+    }
     for (std::size_t i = 0; i < children.size(); ++i) {
         out.push_back({xs[i].offset, ys[i].offset, xs[i].size, ys[i].size});
     }

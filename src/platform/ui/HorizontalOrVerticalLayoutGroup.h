@@ -30,12 +30,24 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
                       std::vector<Rect>& out) const;
 
   private:
-    struct Span;
+    // Where each child goes along one axis: its offset from the padded
+    // area's start and its size.
+    struct Span {
+        float offset = 0;
+        float size = 0;
+    };
     LayoutSizes SizesOf(const RectTransform& child, int axis, float width) const;
-    std::vector<Span> PlaceAlong(int axis, const std::vector<RectTransform*>& children, float room,
-                                 const std::vector<float>& widths) const;
-    std::vector<Span> PlaceAcross(int axis, const std::vector<RectTransform*>& children, float room,
-                                  const std::vector<float>& widths) const;
+    void PlaceAlong(int axis, const std::vector<RectTransform*>& children, float room,
+                    const std::vector<float>& widths, std::vector<Span>& spans) const;
+    void PlaceAcross(int axis, const std::vector<RectTransform*>& children, float room,
+                     const std::vector<float>& widths, std::vector<Span>& spans) const;
+
+    // Working lists of the last layout, kept so that laying out every frame
+    // allocates nothing; they hold no state between layouts.
+    mutable std::vector<Span> xs_;
+    mutable std::vector<Span> ys_;
+    mutable std::vector<float> widths_;
+    mutable std::vector<LayoutSizes> sizes_;
 };
 
 }  // namespace engine::ui

@@ -12,7 +12,8 @@ void LayoutGroup::Fields(FieldVisitor& visitor) {
 }
 
 void LayoutGroup::Arrange(RectTransform& self) {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = arranged_;
+    children.clear();
     for (Transform* child : self.children()) {
         if (child->gameObject()->activeSelf()) {
             auto* rt = dynamic_cast<RectTransform*>(child);
@@ -27,8 +28,8 @@ void LayoutGroup::Arrange(RectTransform& self) {
     Rect own = self.rect();
     Vector2 area{own.width - static_cast<float>(padding.left + padding.right),
                  own.height - static_cast<float>(padding.top + padding.bottom)};
-    std::vector<Rect> placed;
-    placed.reserve(children.size());
+    std::vector<Rect>& placed = placed_;
+    placed.clear();
     Compute(children, area, placed);
     for (std::size_t i = 0; i < children.size(); ++i) {
         RectTransform& child = *children[i];

@@ -40,6 +40,12 @@ class LayoutGroup : public Behaviour {
     // the children, given the padded area's size.
     virtual void Compute(const std::vector<RectTransform*>& children, Vector2 area,
                          std::vector<Rect>& out) = 0;
+
+  private:
+    // Working lists of the last Arrange, kept so that laying out every frame
+    // allocates nothing; they hold no state between layouts.
+    std::vector<RectTransform*> arranged_;
+    std::vector<Rect> placed_;
 };
 
 }  // namespace engine::ui

@@ -34,9 +34,14 @@ bool Selectable::IsInteractable() const {
     if (!interactable) {
         return false;
     }
+    // Asked by every control every frame: the components are read in place.
     for (Transform* t = transform(); t != nullptr; t = t->parent()) {
-        for (CanvasGroup* group : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) {
+        const GameObject& object = *t->gameObject();
+        for (std::size_t i = 0; i < object.componentCount(); ++i) {
+            Component* component = object.GetComponentAt(i);
+            auto* group =
+                component->IsDestroyed() ? nullptr : dynamic_cast<CanvasGroup*>(component);
+            if (group == nullptr || !group->enabled()) {
                 continue;
             }
             if (!group->interactable) {

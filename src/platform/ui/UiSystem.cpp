@@ -44,6 +44,12 @@ struct State {
     std::map<int, PointerState> pointers;
     Ref<GameObject> selected;
     std::uint64_t processedFrame = ~std::uint64_t{0};
+    // The canvas lists of the passes, kept between frames. Layout and the
+    // hit test call no game code, so they never nest; drawing runs layout
+    // first, hence a list of its own.
+    std::vector<Canvas*> layoutCanvases;
+    std::vector<Canvas*> drawCanvases;
+    std::vector<Canvas*> hitCanvases;
 };
 
 State& S() {
@@ -101,8 +107,8 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
                list.end());
 }
 
-std::vector<Canvas*> UiSystem::SortedCanvases() {
-    std::vector<Canvas*> sorted;
+void UiSystem::SortedCanvases(std::vector<Canvas*>& sorted) {
+    sorted.clear();
     for (const Ref<Canvas>& ref : S().canvases) {
         Canvas* canvas = ref.get();
         if (canvas != nullptr && canvas->isActiveAndEnabled() &&
@@ -116,7 +122,6 @@ std::vector<Canvas*> UiSystem::SortedCanvases() {
         }
         return a->enableOrder_ < b->enableOrder_;
     });
-    return sorted;
 }
 
 void UiSystem::Reset() {
@@ -155,7 +160,9 @@ void LayoutChildren(RectTransform& node) {
 }  // namespace
 
 void UiSystem::Layout(int screenWidth, int screenHeight) {
-    for (Canvas* canvas : SortedCanvases()) {
+    std::vector<Canvas*>& canvases = S().layoutCanvases;
+    SortedCanvases(canvases);
+    for (Canvas* canvas : canvases) {
         float scale = 1.0f;
         if (auto* scaler = canvas->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
             scale = scaler->ComputeScaleFactor(screenWidth, screenHeight);
@@ -227,7 +234,8 @@ const UiDrawList* UiSystem::BuildDrawList(int screenWidth, int screenHeight) {
     Layout(screenWidth, screenHeight);
     State& s = S();
     s.builder.Begin(s.drawList);
-    for (Canvas* canvas : SortedCanvases()) {
+    SortedCanvases(s.drawCanvases);
+    for (Canvas* canvas : s.drawCanvases) {
         DrawNode(*canvas->gameObject(), 1.0f, false, Rect{}, s.builder);
     }
     return &s.drawList;
@@ -275,7 +283,8 @@ GameObject* HitNode(GameObject& object, Vector2 point, bool blocked, bool clippe
 }  // namespace
 
 GameObject* UiSystem::Raycast(Vector2 screenPoint) {
-    std::vector<Canvas*> canvases = SortedCanvases();
+    std::vector<Canvas*>& canvases = S().hitCanvases;
+    SortedCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (GameObject* hit = HitNode(*(*it)->gameObject(), screenPoint, false, false, Rect{})) {
             return hit;

@@ -44,8 +44,8 @@ class UiSystem {
     static GameObject* selectedGameObject();
     static void SetSelectedGameObject(GameObject* object);
 
-    // Root canvases in drawing order.
-    static std::vector<Canvas*> SortedCanvases();
+    // Root canvases in drawing order, into `sorted` (emptied first).
+    static void SortedCanvases(std::vector<Canvas*>& sorted);
     static void RegisterCanvas(Canvas& canvas);
     static void UnregisterCanvas(Canvas& canvas);
 
