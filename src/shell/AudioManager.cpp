@@ -37,6 +37,10 @@ void AudioManager::Awake() {
     }
 
     if (playMusic && !musicList.empty()) {
+        // Every track read now, not when it comes up in the middle of a battle.
+        for (const std::string& track : musicList) {
+            engine::AudioClip::Load(track);
+        }
         engine::AudioSource* music = gameObject()->AddComponent<engine::AudioSource>();
         music->loop = false;
         music->volume = musicVolume;

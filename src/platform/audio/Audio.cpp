@@ -146,11 +146,17 @@ float OggVorbisLength(const std::string& file) {
 AudioClip* AudioClip::Load(std::string_view path) {
     // By file, not asset path: a clip read from one asset folder is not the
     // clip of the same path in another.
-    std::string file = Assets::Root() + "/" + std::string(path);
+    // Sounds are looked up while a battle plays: the key is put together in
+    // a kept buffer, so that finding a loaded clip allocates nothing.
+    static std::string key;
+    key.assign(Assets::Root());
+    key += '/';
+    key += path;
     auto& clips = Clips();
-    if (auto it = clips.find(file); it != clips.end()) {
+    if (auto it = clips.find(key); it != clips.end()) {
         return it->second.get();  // nullptr for a file that failed before
     }
+    std::string file = key;
     std::unique_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::string(path);
     clip->file_ = file;

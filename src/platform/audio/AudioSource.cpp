@@ -54,7 +54,12 @@ void AudioSource::Fields(FieldVisitor& visitor) {
 
 void AudioSource::SetClip(AudioClip* clip) {
     clip_ = clip;
-    clipPath_ = clip != nullptr ? clip->name() : std::string();
+    // Assigned, not built: the kept string's room serves the next clip.
+    if (clip != nullptr) {
+        clipPath_ = clip->name();
+    } else {
+        clipPath_.clear();
+    }
 }
 
 void AudioSource::OnEnable() {

@@ -86,7 +86,13 @@ std::vector<SoundBank::Item> ReadBank() {
 
 const std::vector<SoundBank::Item>& SoundBank::Items() {
     // Another asset folder has a bank of its own.
-    if (!S().items || S().loadedFrom != FileOnDisk()) {
+    // Asked on every named sound: compared piece by piece, not built.
+    const std::string& root = Assets::Root();
+    const std::string& loaded = S().loadedFrom;
+    const bool same = loaded.size() == root.size() + 1 + S().file.size() &&
+                      loaded.compare(0, root.size(), root) == 0 && loaded[root.size()] == '/' &&
+                      loaded.compare(root.size() + 1, std::string::npos, S().file) == 0;
+    if (!S().items || !same) {
         S().loadedFrom = FileOnDisk();
         S().warnedNames.clear();
         S().items = ReadBank();
@@ -104,8 +110,11 @@ const SoundBank::Item* SoundBank::Find(std::string_view name) {
 }
 
 bool SoundBank::Play(std::string_view name) {
-    auto [count, added] = S().plays.try_emplace(std::string(name), 0);
-    ++count->second;
+    if (auto count = S().plays.find(name); count != S().plays.end()) {
+        ++count->second;
+    } else {
+        S().plays.emplace(std::string(name), 1);
+    }
     const Item* item = Find(name);
     if (item == nullptr) {
         if (S().warnedNames.emplace(name).second) {
