@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -20,9 +21,10 @@
 #include "platform/scene/Scene.h"
 #include "support/GridMapFile.h"
 
-// Searches over a public reference map (281 x 209 cells, 910 problems) and
-// over a 100 x 100 platform strewn with blocked cells, and laying a grid out
-// over a platform with a few obstacles.
+// Searches over a public reference map (281 x 209 cells, 910 problems), over
+// a 100 x 100 platform strewn with blocked cells, the placement check's worst
+// case on a 64 x 64 platform and a corner-to-corner search on an open 500 x
+// 500 map, and laying a grid out over a platform with a few obstacles.
 
 namespace {
 
@@ -90,19 +92,27 @@ NodeTD* NearestWhere(NodeGraph& graph, const Vector3& point, const std::vector<b
     return nearest;
 }
 
-// One full search across a 100 x 100 platform grid (cells of 1) on which a
-// seeded 30 % of the cells are blocked, from the open cell nearest one corner
-// to the cell nearest the opposite corner that it can reach. The argument
-// says whether the generator links diagonals too (the game's default is not).
-void BM_ForceSearchPlatform100x100(benchmark::State& state) {
+// The grid of a square platform of `tiles` x `tiles` cells of 1, laid out by
+// the game's generator in a fresh scene, with diagonal links when asked (the
+// game's default has none).
+NodeGraphPtr PlatformGrid(int tiles, bool diagonal) {
     engine::Engine::Reset();
     engine::SceneManager::CreateScene("Bench");
     engine::GameObject* platform = engine::GameObject::Create("Platform");
     platform->SetLayer(27);
     platform->AddComponent<engine::BoxCollider>();
-    platform->transform()->SetLocalScale({100, 1, 100});
-    game::NodeGenerator::GetOrCreate()->connectDiagonalNeighbour = state.range(0) != 0;
-    NodeGraphPtr graphPtr = game::NodeGenerator::GenerateNode(*platform->transform(), 1, 0);
+    const auto scale = static_cast<float>(tiles);
+    platform->transform()->SetLocalScale({scale, 1, scale});
+    game::NodeGenerator::GetOrCreate()->connectDiagonalNeighbour = diagonal;
+    return game::NodeGenerator::GenerateNode(*platform->transform(), 1, 0);
+}
+
+// One full search across a 100 x 100 platform grid (cells of 1) on which a
+// seeded 30 % of the cells are blocked, from the open cell nearest one corner
+// to the cell nearest the opposite corner that it can reach. The argument
+// says whether the generator links diagonals too.
+void BM_ForceSearchPlatform100x100(benchmark::State& state) {
+    NodeGraphPtr graphPtr = PlatformGrid(100, state.range(0) != 0);
     NodeGraph& graph = *graphPtr;
 
     // Exactly 30 % of the cells, drawn by a partial shuffle.
@@ -151,6 +161,92 @@ void BM_ForceSearchPlatform100x100(benchmark::State& state) {
     engine::Engine::Reset();
 }
 BENCHMARK(BM_ForceSearchPlatform100x100)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The 99th percentile and the median of the timed calls, in microseconds.
+void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) {
+        return;
+    }
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * micros.size()))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+}
+
+// The placement check at its worst on a 64 x 64 platform: towers stand in a
+// wall across the row before the exit, all but the tile next to the exit,
+// and the tower about to be placed would close that last gap. The search
+// finds no route only after taking every node on the entry side (64 x 62).
+// Each call is timed on its own, so that the counters give the slow tail that
+// a player waiting on the check would feel. The argument says whether the
+// grid links diagonals too.
+void BM_PlacementCheckWorstCase64x64(benchmark::State& state) {
+    constexpr int kTiles = 64, kGapColumn = kTiles / 2, kWallRow = kTiles - 2;
+    NodeGraphPtr graphPtr = PlatformGrid(kTiles, state.range(0) != 0);
+    NodeGraph& graph = *graphPtr;
+    const auto at = [&](int column, int row) -> NodeTD& {
+        return graph[static_cast<std::size_t>(row * kTiles + column)];
+    };
+    for (int column = 0; column < kTiles; ++column) {
+        if (column != kGapColumn) {
+            at(column, kWallRow).walkable = false;
+        }
+    }
+    NodeTD* start = &at(kGapColumn, 0);
+    NodeTD* exit = &at(kGapColumn, kTiles - 1);
+    NodeTD* gap = &at(kGapColumn, kWallRow);
+    gap->walkable = false;
+    const std::vector<bool> reached = Reachable(graph, *start);
+    gap->walkable = true;
+    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    if (!PathFinder::ForceSearch(start, exit, gap, graph).empty()) {
+        state.SkipWithError("the wall leaves a way past the gap");
+        engine::Engine::Reset();
+        return;
+    }
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const std::vector<Vector3> route = PathFinder::ForceSearch(start, exit, gap, graph);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(route.data());
+        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+    }
+    ReportPercentiles(state, micros);
+    state.counters["searchedNodes"] =
+        static_cast<double>(std::count(reached.begin(), reached.end(), true));
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_PlacementCheckWorstCase64x64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// From one corner of an open 500 x 500 map of eight-way moves to the opposite
+// one: the straight line is the route, so the search takes few nodes off a
+// quarter of a million, and whatever it pays per node of the grid (rather
+// than per node it takes) shows.
+void BM_ForceSearchOpen500x500CornerToCorner(benchmark::State& state) {
+    constexpr int kSide = 500;
+    engine::Engine::Reset();
+    engine::SceneManager::CreateScene("Bench");
+    gridmap::Map map;
+    map.width = map.height = kSide;
+    map.rows.assign(kSide, std::string(kSide, '.'));
+    NodeGraphPtr graphPtr = gridmap::BuildGraph(map);
+    NodeGraph& graph = *graphPtr;
+    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    NodeTD* start = &graph.front();
+    NodeTD* goal = &graph.back();
+    std::size_t routeNodes = 0;
+    for (auto _ : state) {
+        const std::vector<Vector3> route = PathFinder::ForceSearch(start, goal, nullptr, graph);
+        routeNodes = route.size();
+        benchmark::DoNotOptimize(route.data());
+    }
+    state.counters["routeNodes"] = static_cast<double>(routeNodes);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_ForceSearchOpen500x500CornerToCorner)->Unit(benchmark::kMicrosecond);
 
 // A 40 x 40 platform with a row of obstacles: rays, sphere tests and line casts
 // for every cell.

@@ -13,6 +13,13 @@
 //   optimal: K/N, worst error: E, total: T s, mean: M ms
 // and the exit code is 0 when every route is optimal (and, with --compare,
 // Boost agrees), 1 when not, 2 for a bad command line or bad input files.
+//
+// gridmap --generate W H BLOCKED SEED PROBLEMS OUT
+//
+// Writes a made-up map and its problems to OUT.map and OUT.map.scen, for
+// timing on sizes no published map has: W x H cells of which BLOCKED percent
+// are blocked at random by SEED (0 for an open map), the four corner-to-corner
+// problems and PROBLEMS more between random open cells.
 
 #include <algorithm>
 #include <chrono>
@@ -23,9 +30,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BoostAStar.h"
+#include "MapMaker.h"
 #include "battle/PathFinder.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
@@ -70,6 +79,45 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     options.map = files[0];
     options.scen = files[1];
     return options;
+}
+
+// The command line of --generate, when it is one; none when it is bad.
+std::optional<std::pair<gridmap::MapRecipe, std::filesystem::path>> ParseGenerate(int argc,
+                                                                                  char** argv) {
+    if (argc != 8) {
+        return std::nullopt;
+    }
+    gridmap::MapRecipe recipe;
+    const auto number = [&](int index, auto& value) {
+        return gridmap::detail::ParseNumber(std::string_view(argv[index]), value);
+    };
+    if (!number(2, recipe.width) || !number(3, recipe.height) ||
+        !number(4, recipe.blockedPercent) || !number(5, recipe.seed) ||
+        !number(6, recipe.randomProblems) || recipe.width < 2 || recipe.height < 2 ||
+        recipe.blockedPercent < 0 || recipe.blockedPercent > 90 || recipe.randomProblems < 0) {
+        return std::nullopt;
+    }
+    return std::pair{recipe, std::filesystem::path(argv[7])};
+}
+
+int Generate(int argc, char** argv) {
+    const auto parsed = ParseGenerate(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr,
+                     "usage: gridmap --generate W H BLOCKED SEED PROBLEMS OUT (W, H at least 2, "
+                     "BLOCKED a percentage up to 90)\n");
+        return kExitBadInput;
+    }
+    const auto& [recipe, prefix] = *parsed;
+    const gridmap::MadeMap made = gridmap::MakeMap(recipe);
+    if (engine::Result<void> written = gridmap::WriteMap(made, prefix); !written) {
+        std::fprintf(stderr, "gridmap: %s\n", written.error().ToString().c_str());
+        return kExitBadInput;
+    }
+    std::printf("wrote %s.map and %s.map.scen: %d x %d cells, %zu problems\n",
+                prefix.string().c_str(), prefix.string().c_str(), recipe.width, recipe.height,
+                made.problems.size());
+    return 0;
 }
 
 double Seconds(Clock::duration d) {
@@ -215,7 +263,7 @@ bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& pro
     std::printf(
         "boost: agrees with the game on %d/%d, optimal: %d/%d, total: %.3f s, mean: %.3f ms\n",
         agree, n, optimal, n, runs.boostSeconds, n > 0 ? 1000 * runs.boostSeconds / n : 0.0);
-    std::printf("time ratio (game / boost): %.2f\n",
+    std::printf("time ratio (game / boost): %.3f\n",
                 runs.boostSeconds > 0 ? runs.gameSeconds / runs.boostSeconds : 0.0);
     return agree == n;
 }
@@ -223,6 +271,9 @@ bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& pro
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--generate") {
+        return Generate(argc, argv);
+    }
     const std::optional<Options> options = ParseArguments(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: gridmap MAP SCEN [--compare]\n");
