@@ -1,0 +1,117 @@
+#pragma once
+
+// One A* search over a grid's compact copy (SearchGraph), with its own
+// bookkeeping, so that any number of searches may be under way on the same
+// grid at once.
+//
+// Expansion: the current node is closed; each of its neighbours, in link
+// order, that is open gets a shorter way through the current node if it has
+// one, and each that was never reached and is walkable is scored (way so far
+// plus the straight-line distance to the end) and opened. The open list is an
+// array of slots: an opened node takes the oldest slot freed so far, else a
+// new one at the end, and among the open nodes of least score the one in the
+// lowest slot is expanded next. A heap of (score, slot) keys finds that node;
+// a key left behind by a lowered score or an emptied slot is skipped when it
+// surfaces.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "battle/SearchGraph.h"
+#include "platform/math/Vector3.h"
+
+namespace game {
+
+// What a search keeps about the nodes, reused from one search to the next.
+// Clearing a grid's worth of records for every search would cost more than
+// most searches do, so each record carries the generation of the search that
+// wrote it, and a record of an older generation reads as never reached.
+class SearchWorkspace {
+  public:
+    // A workspace from this thread's spares, or a new one.
+    static std::unique_ptr<SearchWorkspace> Take();
+    // Keeps the workspace for the next search on this thread.
+    static void Return(std::unique_ptr<SearchWorkspace> workspace);
+
+    struct Record {
+        // generation_: open; generation_ + 1: closed; anything else: never
+        // reached by the search under way.
+        std::uint32_t stamp = 0;
+        float scoreG = 0;
+        float scoreH = 0;
+        std::int32_t parent = -1;
+        std::int32_t slot = -1;
+    };
+
+    // A min-heap of keys with four children per entry: half the depth of a
+    // binary heap, and the children of an entry share a cache line.
+    class KeyHeap {
+      public:
+        bool empty() const { return keys_.empty(); }
+        std::uint64_t top() const { return keys_.front(); }
+        void clear() { keys_.clear(); }
+        void push(std::uint64_t key);
+        void pop();
+
+      private:
+        std::vector<std::uint64_t> keys_;
+    };
+
+  private:
+    friend class AStarSearch;
+
+    // Starts a new generation over a grid of `count` nodes.
+    void Begin(std::size_t count);
+
+    std::vector<Record> records_;
+    std::uint32_t generation_ = 0;
+    // The open array: the node in each slot, -1 when the slot is free.
+    std::vector<std::int32_t> slotNode_;
+    // Freed slots in the order they were freed; those before freeHead_ are reused.
+    std::vector<std::int32_t> freeSlots_;
+    std::size_t freeHead_ = 0;
+    KeyHeap open_;
+};
+
+class AStarSearch {
+  public:
+    // From node index start to end (-1 for a missing node: the search fails at
+    // once). `blocked` is a node index taken as not walkable, or -1. The
+    // workspace must outlive the search and serve no other search meanwhile.
+    AStarSearch(const SearchGraph& graph, int start, int end, SearchWorkspace& workspace,
+                int blocked = -1);
+
+    bool Running() const { return !failed_ && current_ != end_; }
+    bool Found() const { return !failed_; }
+    // The node the next expansion takes (the end once found).
+    int Current() const { return current_; }
+
+    // Up to `budget` expansions, fewer when the search ends first; returns
+    // how many it made.
+    long long Expand(long long budget);
+    // After a wait between frames, the grid's copy as it is now: towers may
+    // have changed its walkability meanwhile. A grid that has lost or gained
+    // nodes is another grid, and the search fails.
+    void Resume(const SearchGraph& graph);
+
+    // The node positions from the start to the end, once found.
+    std::vector<engine::Vector3> Route() const;
+
+  private:
+    void ExpandCurrent();
+    void Open(std::int32_t node, SearchWorkspace::Record& r);
+    void TakeBestOpen();
+
+    const SearchGraph* graph_;
+    std::size_t count_;
+    SearchWorkspace& ws_;
+    int current_;
+    int end_;
+    int blocked_;
+    engine::Vector3 endPos_;
+    bool failed_ = false;
+};
+
+}  // namespace game

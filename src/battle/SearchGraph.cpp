@@ -1,0 +1,85 @@
+#include "battle/SearchGraph.h"
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+
+namespace game {
+
+namespace {
+
+std::vector<std::unique_ptr<SearchGraph>>& Table() {
+    thread_local std::vector<std::unique_ptr<SearchGraph>> copies;
+    return copies;
+}
+
+}  // namespace
+
+SearchGraph& SearchGraph::For(const NodeGraph& graph) {
+    std::vector<std::unique_ptr<SearchGraph>>& copies = Table();
+    for (const std::unique_ptr<SearchGraph>& copy : copies) {
+        if (copy->Copies(graph) && copy->LinksCurrent()) {
+            if (copy->walkRevision_ != node_revision::walkability.load(std::memory_order_relaxed)) {
+                copy->ReadWalkability(graph);
+            }
+            return *copy;
+        }
+    }
+    // Nodes were made or relinked since the stale copies were made: their
+    // grids may be gone, and any that is not would need rebuilding anyway.
+    std::erase_if(copies,
+                  [](const std::unique_ptr<SearchGraph>& copy) { return !copy->LinksCurrent(); });
+    SearchGraph& copy = *copies.emplace_back(std::make_unique<SearchGraph>());
+    copy.Build(graph);
+    return copy;
+}
+
+void SearchGraph::Clear() {
+    Table().clear();
+}
+
+int SearchGraph::IndexOf(const NodeTD* node) const {
+    if (node == nullptr || node < nodes_ || node >= nodes_ + count_) {
+        return -1;
+    }
+    return static_cast<int>(node - nodes_);
+}
+
+bool SearchGraph::LinksCurrent() const {
+    return linkRevision_ == node_revision::links.load(std::memory_order_relaxed);
+}
+
+void SearchGraph::Build(const NodeGraph& graph) {
+    linkRevision_ = node_revision::links.load(std::memory_order_relaxed);
+    nodes_ = graph.data();
+    count_ = graph.size();
+    firstLink_.resize(count_ + 1);
+    positions_.resize(count_);
+    links_.clear();
+    for (std::size_t i = 0; i < count_; ++i) {
+        const NodeTD& node = graph[i];
+        assert(node.ID == static_cast<int>(i) && "a node's ID must be its index in its grid");
+        positions_[i] = node.pos;
+        firstLink_[i] = static_cast<std::uint32_t>(links_.size());
+        for (std::size_t n = 0; n < node.neighbourNode.size(); ++n) {
+            const int to = IndexOf(node.neighbourNode[n]);
+            assert(to >= 0 && "a node's neighbours must belong to its own grid");
+            if (to < 0) {
+                continue;
+            }
+            links_.push_back({to, node.neighbourCost[n]});
+        }
+    }
+    firstLink_[count_] = static_cast<std::uint32_t>(links_.size());
+    ReadWalkability(graph);
+}
+
+void SearchGraph::ReadWalkability(const NodeGraph& graph) {
+    walkRevision_ = node_revision::walkability.load(std::memory_order_relaxed);
+    walkable_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        walkable_[i] = graph[i].walkable ? 1 : 0;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+
+// A node grid as the A* search reads it: every node's links in one array
+// (target index and cost side by side), and positions and walkability in
+// arrays by node index. The nodes themselves are large and keep their links
+// in vectors of their own, so reading them costs a cache miss or two per
+// neighbour; these arrays are read in order and are a fraction of the size.
+//
+// The copy is made from the nodes on first use and brought up to date before
+// each use: the nodes count every change of their links and walkability
+// (NodeTD.h), and a copy made at older counts is rebuilt (links) or reads the
+// walkability afresh. Copies live in a small per-thread table keyed by the
+// grid's array.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "battle/NodeTD.h"
+#include "platform/math/Vector3.h"
+
+namespace game {
+
+class SearchGraph {
+  public:
+    struct Link {
+        std::int32_t to;
+        float cost;
+    };
+
+    // The up-to-date copy of the grid. The reference holds until the next
+    // call of For on this thread; a search that waits between frames asks
+    // again after each wait.
+    static SearchGraph& For(const NodeGraph& graph);
+    // Forgets every copy on this thread.
+    static void Clear();
+
+    std::size_t Count() const { return count_; }
+    // The node's index in the grid, or -1 when it is not one of its nodes.
+    int IndexOf(const NodeTD* node) const;
+
+    // The links of node i are links()[firstLink()[i]] up to links()[firstLink()[i + 1]].
+    const std::uint32_t* FirstLink() const { return firstLink_.data(); }
+    const Link* Links() const { return links_.data(); }
+    const engine::Vector3* Positions() const { return positions_.data(); }
+    // 1 for a walkable node, 0 for one that is not.
+    const std::uint8_t* Walkable() const { return walkable_.data(); }
+
+  private:
+    bool Copies(const NodeGraph& graph) const {
+        return nodes_ == graph.data() && count_ == graph.size();
+    }
+    bool LinksCurrent() const;
+    void Build(const NodeGraph& graph);
+    void ReadWalkability(const NodeGraph& graph);
+
+    const NodeTD* nodes_ = nullptr;
+    std::size_t count_ = 0;
+    // The node revision counts the copy was made at.
+    std::uint64_t linkRevision_ = 0;
+    std::uint64_t walkRevision_ = 0;
+    std::vector<std::uint32_t> firstLink_;
+    std::vector<Link> links_;
+    std::vector<engine::Vector3> positions_;
+    std::vector<std::uint8_t> walkable_;
+};
+
+}  // namespace game
