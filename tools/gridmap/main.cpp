@@ -7,7 +7,8 @@
 // prints it with. An optimum of 0 between two different cells says there is no
 // route: the game finding none is then the right answer. With --compare,
 // Boost.Graph's A* searches the same graph in the same run, as a check on the
-// lengths and a yardstick for the speed.
+// lengths and a yardstick for the speed: the time ratio counts the searches
+// alone, and what either side prepares once per graph is printed apart.
 //
 // The output ends with one line
 //   optimal: K/N, worst error: E, total: T s, mean: M ms
@@ -188,6 +189,7 @@ void PrintMiss(const std::filesystem::path& scen, const gridmap::Problem& p, con
 struct Runs {
     Lengths game, boost;
     double gameSeconds = 0, boostSeconds = 0;
+    double gameSetUpSeconds = 0, boostSetUpSeconds = 0;
 };
 
 // Searches every problem with the game's path finder, smoothing off so that
@@ -196,14 +198,27 @@ struct Runs {
 // the two passes cannot tilt their time ratio.
 Runs Run(game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems, bool compare) {
     game::PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    Runs runs;
+    // What each side does once per graph stays out of the search times and
+    // is reported on its own: Boost copies the graph into its own form, the
+    // game copies it for its search on the first search of a grid (asked
+    // here with a search that starts at its goal, so that it expands
+    // nothing).
+    Clock::time_point begin = Clock::now();
+    if (!problems.empty()) {
+        game::NodeTD* first = &graph[static_cast<std::size_t>(problems.front().start)];
+        game::PathFinder::ForceSearch(first, first, nullptr, graph);
+    }
+    runs.gameSetUpSeconds = Seconds(Clock::now() - begin);
     std::optional<gridmap::BoostAStar> boost;
     if (compare) {
+        begin = Clock::now();
         boost.emplace(graph);
+        runs.boostSetUpSeconds = Seconds(Clock::now() - begin);
     }
-    Runs runs;
     Clock::duration gameTime{}, boostTime{};
     for (const gridmap::Problem& p : problems) {
-        Clock::time_point begin = Clock::now();
+        begin = Clock::now();
         const std::vector<engine::Vector3> route =
             game::PathFinder::ForceSearch(&graph[static_cast<std::size_t>(p.start)],
                                           &graph[static_cast<std::size_t>(p.goal)], nullptr, graph);
@@ -265,6 +280,8 @@ bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& pro
         agree, n, optimal, n, runs.boostSeconds, n > 0 ? 1000 * runs.boostSeconds / n : 0.0);
     std::printf("time ratio (game / boost): %.3f\n",
                 runs.boostSeconds > 0 ? runs.gameSeconds / runs.boostSeconds : 0.0);
+    std::printf("set-up once per graph, not in the times: game %.3f ms, boost %.3f ms\n",
+                1000 * runs.gameSetUpSeconds, 1000 * runs.boostSetUpSeconds);
     return agree == n;
 }
 
