@@ -17,6 +17,9 @@ std::vector<std::unique_ptr<SearchWorkspace>>& Spares() {
     return spares;
 }
 
+// No key has it: its score half would be a NaN and its slot -1.
+constexpr std::uint64_t kFreeSlot = ~std::uint64_t{0};
+
 std::size_t Index(std::int32_t node) {
     return static_cast<std::size_t>(node);
 }
@@ -46,66 +49,102 @@ void SearchWorkspace::Return(std::unique_ptr<SearchWorkspace> workspace) {
     }
 }
 
-void SearchWorkspace::KeyHeap::push(std::uint64_t key) {
-    std::size_t i = keys_.size();
-    keys_.push_back(key);
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 4;
-        if (keys_[parent] <= key) {
-            break;
-        }
-        keys_[i] = keys_[parent];
-        i = parent;
-    }
-    keys_[i] = key;
+namespace {
+
+// The one of a and b that `second` picks, by masks: compilers turn a plain
+// choice between two loads into a branch, and here it would go either way.
+template <class T>
+T Pick(bool second, T a, T b) {
+    return a ^ ((a ^ b) & (T{0} - static_cast<T>(second)));
 }
 
-void SearchWorkspace::KeyHeap::pop() {
-    const std::uint64_t last = keys_.back();
+// The index of the least of the children from `first` on (at most four, and
+// at least one, before `count`).
+std::size_t LeastChild(const std::uint64_t* keys, std::size_t first, std::size_t count) {
+    if (first + 4 <= count) {
+        // The least of four in two rounds: shorter chains than a scan.
+        const std::uint64_t a = keys[first], b = keys[first + 1];
+        const std::uint64_t c = keys[first + 2], d = keys[first + 3];
+        const std::uint64_t ab = Pick(b < a, a, b), cd = Pick(d < c, c, d);
+        const std::size_t abAt = first + static_cast<std::size_t>(b < a);
+        const std::size_t cdAt = first + 2 + static_cast<std::size_t>(d < c);
+        return Pick(cd < ab, abAt, cdAt);
+    }
+    std::size_t best = first;
+    for (std::size_t child = first + 1; child < count; ++child) {
+        best = Pick(keys[child] < keys[best], best, child);
+    }
+    return best;
+}
+
+}  // namespace
+
+// Inlined into the expansion, which pushes a key or two for every node.
+inline void SearchWorkspace::KeyHeap::push(std::uint64_t key) {
+    std::size_t i = keys_.size();
+    keys_.push_back(key);
+    std::uint64_t* const keys = keys_.data();
+    // New keys mostly belong near the bottom: scores grow as the search goes.
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (keys[parent] <= key) {
+            break;
+        }
+        keys[i] = keys[parent];
+        i = parent;
+    }
+    keys[i] = key;
+}
+
+std::uint64_t SearchWorkspace::KeyHeap::PopMin() {
+    const std::uint64_t top = keys_.front();
+    RemoveTop();
+    return top;
+}
+
+void SearchWorkspace::KeyHeap::RemoveTop() {
+    const std::size_t count = keys_.size() - 1;
+    std::uint64_t* const keys = keys_.data();
+    const std::uint64_t last = keys[count];
     keys_.pop_back();
-    const std::size_t count = keys_.size();
     if (count == 0) {
         return;
     }
-    std::size_t i = 0;
-    while (true) {
-        const std::size_t first = i * 4 + 1;
-        if (first >= count) {
-            break;
-        }
-        std::size_t best = first;
-        std::uint64_t bestKey = keys_[first];
-        const std::size_t end = std::min(first + 4, count);
-        // Selects without branching: which child is least is unpredictable.
-        for (std::size_t c = first + 1; c < end; ++c) {
-            const std::uint64_t key = keys_[c];
-            const bool less = key < bestKey;
-            best = less ? c : best;
-            bestKey = less ? key : bestKey;
-        }
-        if (last <= bestKey) {
-            break;
-        }
-        keys_[i] = bestKey;
-        i = best;
+    // The hole left at the top goes down along the least children to the
+    // bottom, and the last key climbs back from there. The last key came from
+    // the bottom and mostly belongs there again, so this spares a comparison
+    // with it, and a branch that goes either way, on every level.
+    std::size_t hole = 0;
+    for (std::size_t first = 1; first < count; first = hole * 4 + 1) {
+        const std::size_t least = LeastChild(keys, first, count);
+        keys[hole] = keys[least];
+        hole = least;
     }
-    keys_[i] = last;
+    while (hole > 0) {
+        const std::size_t parent = (hole - 1) / 4;
+        if (keys[parent] <= last) {
+            break;
+        }
+        keys[hole] = keys[parent];
+        hole = parent;
+    }
+    keys[hole] = last;
 }
 
 void SearchWorkspace::Begin(std::size_t count) {
-    // Two stamps a generation; before they run out, every record is made
+    // Two stamps a generation; before they run out, every node is made
     // never reached again and the count starts over.
     if (generation_ >= std::numeric_limits<std::uint32_t>::max() - 3) {
-        for (Record& r : records_) {
-            r.stamp = 0;
-        }
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
         generation_ = 0;
     }
     generation_ += 2;
-    if (records_.size() < count) {
+    if (stamps_.size() < count) {
+        stamps_.resize(count, 0u);
         records_.resize(count);
     }
     slotNode_.clear();
+    slotKey_.clear();
     freeSlots_.clear();
     freeHead_ = 0;
     open_.clear();
@@ -125,10 +164,9 @@ AStarSearch::AStarSearch(const SearchGraph& graph, int start, int end, SearchWor
         return;
     }
     endPos_ = graph.Positions()[Index(end)];
-    // The start is expanded first, from a way of length 0; it never gets a parent.
-    Record& first = ws_.records_[Index(start)];
-    first = Record{};
-    first.parent = -1;
+    // The start is expanded first, from a way of length 0; it never gets a
+    // parent. Its stamp is an old one, so it reads as not reached yet.
+    ws_.records_[Index(start)] = Record{};
 }
 
 long long AStarSearch::Expand(long long budget) {
@@ -144,12 +182,24 @@ void AStarSearch::Resume(const SearchGraph& graph) {
     graph_ = &graph;
     if (graph.Count() != count_) {
         failed_ = true;
+    } else if (!failed_) {
+        endPos_ = graph.Positions()[Index(end_)];
     }
 }
 
+inline std::int32_t AStarSearch::TakeSlot(std::int32_t node) {
+    if (ws_.freeHead_ == ws_.freeSlots_.size()) {
+        ws_.slotNode_.push_back(node);
+        ws_.slotKey_.push_back(kFreeSlot);
+        return static_cast<std::int32_t>(ws_.slotNode_.size() - 1);
+    }
+    const std::int32_t slot = ws_.freeSlots_[ws_.freeHead_++];
+    ws_.slotNode_[Index(slot)] = node;
+    return slot;
+}
+
 void AStarSearch::ExpandCurrent() {
-    // Local copies: stores into the records could otherwise make the compiler
-    // read these again for every neighbour.
+    std::uint32_t* const stamps = ws_.stamps_.data();
     Record* const rec = ws_.records_.data();
     const SearchGraph::Link* const links = graph_->Links();
     const std::uint32_t* const firstLink = graph_->FirstLink();
@@ -161,55 +211,50 @@ void AStarSearch::ExpandCurrent() {
     const std::int32_t blocked = blocked_;
     const engine::Vector3 endPos = endPos_;
 
-    Record& fromRecord = rec[Index(from)];
-    fromRecord.stamp = closed;
-    const float fromG = fromRecord.scoreG;
+    stamps[Index(from)] = closed;
+    const float fromG = rec[Index(from)].scoreG;
     const std::uint32_t last = firstLink[Index(from) + 1];
     for (std::uint32_t l = firstLink[Index(from)]; l < last; ++l) {
         const SearchGraph::Link link = links[l];
-        Record& r = rec[Index(link.to)];
-        if (r.stamp == open) {
+        const std::size_t to = Index(link.to);
+        const std::uint32_t stamp = stamps[to];
+        if (stamp == open) {
+            Record& r = rec[to];
             const float tempScoreG = fromG + link.cost;
             if (tempScoreG < r.scoreG) {
                 r.parent = from;
                 r.scoreG = tempScoreG;
-                ws_.open_.push(Key(tempScoreG + r.scoreH, r.slot));
+                const std::uint64_t key = Key(tempScoreG + r.scoreH, r.slot);
+                ws_.slotKey_[Index(r.slot)] = key;
+                ws_.open_.push(key);
             }
-        } else if (r.stamp != closed && walkable[Index(link.to)] != 0 && link.to != blocked) {
+        } else if (stamp != closed && walkable[to] != 0 && link.to != blocked) {
+            // The node's links will be read when it is expanded, which is
+            // often soon; on a large grid they would come from memory then.
+            __builtin_prefetch(&links[firstLink[to]]);
+            __builtin_prefetch(&links[firstLink[to + 1]] - 1);
+            stamps[to] = open;
+            Record& r = rec[to];
             r.scoreG = fromG + link.cost;
-            r.scoreH = engine::Vector3::Distance(positions[Index(link.to)], endPos);
+            r.scoreH = engine::Vector3::Distance(positions[to], endPos);
             r.parent = from;
-            Open(link.to, r);
+            r.slot = TakeSlot(link.to);
+            const std::uint64_t key = Key(r.scoreG + r.scoreH, r.slot);
+            ws_.slotKey_[Index(r.slot)] = key;
+            ws_.open_.push(key);
         }
     }
     TakeBestOpen();
 }
 
-void AStarSearch::Open(std::int32_t node, Record& r) {
-    std::int32_t slot;
-    if (ws_.freeHead_ == ws_.freeSlots_.size()) {
-        slot = static_cast<std::int32_t>(ws_.slotNode_.size());
-        ws_.slotNode_.push_back(node);
-    } else {
-        slot = ws_.freeSlots_[ws_.freeHead_++];
-        ws_.slotNode_[Index(slot)] = node;
-    }
-    r.stamp = ws_.generation_;
-    r.slot = slot;
-    ws_.open_.push(Key(r.scoreG + r.scoreH, slot));
-}
-
 void AStarSearch::TakeBestOpen() {
-    const Record* const rec = ws_.records_.data();
     while (!ws_.open_.empty()) {
-        const std::uint64_t best = ws_.open_.top();
-        ws_.open_.pop();
-        const auto slot = static_cast<std::int32_t>(best & 0xffffffffu);
-        const std::int32_t node = ws_.slotNode_[Index(slot)];
-        if (node >= 0 && Key(rec[Index(node)].scoreG + rec[Index(node)].scoreH, slot) == best) {
-            ws_.slotNode_[Index(slot)] = -1;
-            ws_.freeSlots_.push_back(slot);
-            current_ = node;
+        const std::uint64_t best = ws_.open_.PopMin();
+        const auto slot = static_cast<std::size_t>(best & 0xffffffffu);
+        if (ws_.slotKey_[slot] == best) {
+            ws_.slotKey_[slot] = kFreeSlot;
+            ws_.freeSlots_.push_back(static_cast<std::int32_t>(slot));
+            current_ = ws_.slotNode_[slot];
             return;
         }
     }

@@ -26,8 +26,10 @@ namespace game {
 
 // What a search keeps about the nodes, reused from one search to the next.
 // Clearing a grid's worth of records for every search would cost more than
-// most searches do, so each record carries the generation of the search that
-// wrote it, and a record of an older generation reads as never reached.
+// most searches do, so each node has a stamp with the generation of the
+// search that last reached it, and a node stamped by an older generation
+// reads as never reached. The stamps have an array of their own: most links
+// lead to nodes already closed, and a glance at the stamp settles those.
 class SearchWorkspace {
   public:
     // A workspace from this thread's spares, or a new one.
@@ -35,10 +37,8 @@ class SearchWorkspace {
     // Keeps the workspace for the next search on this thread.
     static void Return(std::unique_ptr<SearchWorkspace> workspace);
 
+    // Valid while the node's stamp is the search's.
     struct Record {
-        // generation_: open; generation_ + 1: closed; anything else: never
-        // reached by the search under way.
-        std::uint32_t stamp = 0;
         float scoreG = 0;
         float scoreH = 0;
         std::int32_t parent = -1;
@@ -50,12 +50,14 @@ class SearchWorkspace {
     class KeyHeap {
       public:
         bool empty() const { return keys_.empty(); }
-        std::uint64_t top() const { return keys_.front(); }
-        void clear() { keys_.clear(); }
+        // The least key, taken off the heap. Not to be called when empty.
+        std::uint64_t PopMin();
         void push(std::uint64_t key);
-        void pop();
+        void clear() { keys_.clear(); }
 
       private:
+        void RemoveTop();
+
         std::vector<std::uint64_t> keys_;
     };
 
@@ -65,10 +67,15 @@ class SearchWorkspace {
     // Starts a new generation over a grid of `count` nodes.
     void Begin(std::size_t count);
 
+    // generation_ for an open node, generation_ + 1 for a closed one.
+    std::vector<std::uint32_t> stamps_;
     std::vector<Record> records_;
     std::uint32_t generation_ = 0;
-    // The open array: the node in each slot, -1 when the slot is free.
+    // The open array: the node in each slot, and the key its node has now
+    // (kFreeSlot when the slot is free), which tells a key left behind in
+    // the heap from the one that counts.
     std::vector<std::int32_t> slotNode_;
+    std::vector<std::uint64_t> slotKey_;
     // Freed slots in the order they were freed; those before freeHead_ are reused.
     std::vector<std::int32_t> freeSlots_;
     std::size_t freeHead_ = 0;
@@ -101,7 +108,7 @@ class AStarSearch {
 
   private:
     void ExpandCurrent();
-    void Open(std::int32_t node, SearchWorkspace::Record& r);
+    std::int32_t TakeSlot(std::int32_t node);
     void TakeBestOpen();
 
     const SearchGraph* graph_;
