@@ -175,15 +175,20 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = at(0.99);
 }
 
-// The placement check at its worst on a 64 x 64 platform: towers stand in a
-// wall across the row before the exit, all but the tile next to the exit,
-// and the tower about to be placed would close that last gap. The search
-// finds no route only after taking every node on the entry side (64 x 62).
-// Each call is timed on its own, so that the counters give the slow tail that
-// a player waiting on the check would feel. The argument says whether the
-// grid links diagonals too.
+// The placement check when it finds no route, on a 64 x 64 platform: towers
+// stand in a wall across a row, all but the tile by the exit's column, and
+// the tower about to be placed would close that last gap. Searched from the
+// entry alone, the check takes every node on the entry's side before it can
+// tell: the wall by the exit (row 62) makes that 64 x 62 nodes. The check
+// also walks back from the exit, so it can tell sooner when the exit's side
+// is the smaller; the wall across the middle (row 32) leaves both sides
+// about as large, and is its worst case. Each call is timed on its own, so
+// that the counters give the slow tail that a player waiting on the check
+// would feel. The arguments: whether the grid links diagonals too, and the
+// wall's row.
 void BM_PlacementCheckWorstCase64x64(benchmark::State& state) {
-    constexpr int kTiles = 64, kGapColumn = kTiles / 2, kWallRow = kTiles - 2;
+    constexpr int kTiles = 64, kGapColumn = kTiles / 2;
+    const auto kWallRow = static_cast<int>(state.range(1));
     NodeGraphPtr graphPtr = PlatformGrid(kTiles, state.range(0) != 0);
     NodeGraph& graph = *graphPtr;
     const auto at = [&](int column, int row) -> NodeTD& {
@@ -215,11 +220,13 @@ void BM_PlacementCheckWorstCase64x64(benchmark::State& state) {
         micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
     }
     ReportPercentiles(state, micros);
-    state.counters["searchedNodes"] =
+    state.counters["entrySideNodes"] =
         static_cast<double>(std::count(reached.begin(), reached.end(), true));
     engine::Engine::Reset();
 }
-BENCHMARK(BM_PlacementCheckWorstCase64x64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlacementCheckWorstCase64x64)
+    ->ArgsProduct({{0, 1}, {62, 32}})
+    ->Unit(benchmark::kMicrosecond);
 
 // From one corner of an open 500 x 500 map of eight-way moves to the opposite
 // one: the straight line is the route, so the search takes few nodes off a

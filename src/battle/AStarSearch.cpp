@@ -17,9 +17,6 @@ std::vector<std::unique_ptr<SearchWorkspace>>& Spares() {
     return spares;
 }
 
-// No key has it: its score half would be a NaN and its slot -1.
-constexpr std::uint64_t kFreeSlot = ~std::uint64_t{0};
-
 std::size_t Index(std::int32_t node) {
     return static_cast<std::size_t>(node);
 }
@@ -79,56 +76,64 @@ std::size_t LeastChild(const std::uint64_t* keys, std::size_t first, std::size_t
 
 }  // namespace
 
-// Inlined into the expansion, which pushes a key or two for every node.
-inline void SearchWorkspace::KeyHeap::push(std::uint64_t key) {
-    std::size_t i = keys_.size();
-    keys_.push_back(key);
-    std::uint64_t* const keys = keys_.data();
-    // New keys mostly belong near the bottom: scores grow as the search goes.
+std::size_t SlotOf(std::uint64_t key) {
+    return static_cast<std::size_t>(key & 0xffffffffu);
+}
+
+inline void SearchWorkspace::KeyHeap::Place(std::size_t i, std::uint64_t key) {
+    keys_[i] = key;
+    at_[SlotOf(key)] = static_cast<std::uint32_t>(i);
+}
+
+inline void SearchWorkspace::KeyHeap::SiftUp(std::size_t i, std::uint64_t key) {
+    const std::uint64_t* const keys = keys_.data();
+    // New and lowered keys mostly stay near where they are: scores grow as
+    // the search goes.
     while (i > 0) {
         const std::size_t parent = (i - 1) / 4;
         if (keys[parent] <= key) {
             break;
         }
-        keys[i] = keys[parent];
+        Place(i, keys[parent]);
         i = parent;
     }
-    keys[i] = key;
+    Place(i, key);
+}
+
+// Inlined into the expansion, which pushes a key or two for every node.
+inline void SearchWorkspace::KeyHeap::push(std::uint64_t key) {
+    if (at_.size() <= SlotOf(key)) {
+        at_.resize(SlotOf(key) + 1);
+    }
+    keys_.push_back(key);
+    SiftUp(keys_.size() - 1, key);
+}
+
+inline void SearchWorkspace::KeyHeap::lower(std::uint64_t key) {
+    SiftUp(at_[SlotOf(key)], key);
 }
 
 std::uint64_t SearchWorkspace::KeyHeap::PopMin() {
     const std::uint64_t top = keys_.front();
-    RemoveTop();
-    return top;
-}
-
-void SearchWorkspace::KeyHeap::RemoveTop() {
     const std::size_t count = keys_.size() - 1;
-    std::uint64_t* const keys = keys_.data();
-    const std::uint64_t last = keys[count];
+    const std::uint64_t last = keys_[count];
     keys_.pop_back();
     if (count == 0) {
-        return;
+        return top;
     }
     // The hole left at the top goes down along the least children to the
     // bottom, and the last key climbs back from there. The last key came from
     // the bottom and mostly belongs there again, so this spares a comparison
     // with it, and a branch that goes either way, on every level.
+    const std::uint64_t* const keys = keys_.data();
     std::size_t hole = 0;
     for (std::size_t first = 1; first < count; first = hole * 4 + 1) {
         const std::size_t least = LeastChild(keys, first, count);
-        keys[hole] = keys[least];
+        Place(hole, keys[least]);
         hole = least;
     }
-    while (hole > 0) {
-        const std::size_t parent = (hole - 1) / 4;
-        if (keys[parent] <= last) {
-            break;
-        }
-        keys[hole] = keys[parent];
-        hole = parent;
-    }
-    keys[hole] = last;
+    SiftUp(hole, last);
+    return top;
 }
 
 void SearchWorkspace::Begin(std::size_t count) {
@@ -136,6 +141,7 @@ void SearchWorkspace::Begin(std::size_t count) {
     // never reached again and the count starts over.
     if (generation_ >= std::numeric_limits<std::uint32_t>::max() - 3) {
         std::fill(stamps_.begin(), stamps_.end(), 0u);
+        std::fill(walked_.begin(), walked_.end(), 0u);
         generation_ = 0;
     }
     generation_ += 2;
@@ -143,8 +149,12 @@ void SearchWorkspace::Begin(std::size_t count) {
         stamps_.resize(count, 0u);
         records_.resize(count);
     }
+    if (walked_.size() < count) {
+        walked_.resize(count, 0u);
+    }
+    walkQueue_.clear();
+    walkHead_ = 0;
     slotNode_.clear();
-    slotKey_.clear();
     freeSlots_.clear();
     freeHead_ = 0;
     open_.clear();
@@ -190,7 +200,6 @@ void AStarSearch::Resume(const SearchGraph& graph) {
 inline std::int32_t AStarSearch::TakeSlot(std::int32_t node) {
     if (ws_.freeHead_ == ws_.freeSlots_.size()) {
         ws_.slotNode_.push_back(node);
-        ws_.slotKey_.push_back(kFreeSlot);
         return static_cast<std::int32_t>(ws_.slotNode_.size() - 1);
     }
     const std::int32_t slot = ws_.freeSlots_[ws_.freeHead_++];
@@ -224,9 +233,7 @@ void AStarSearch::ExpandCurrent() {
             if (tempScoreG < r.scoreG) {
                 r.parent = from;
                 r.scoreG = tempScoreG;
-                const std::uint64_t key = Key(tempScoreG + r.scoreH, r.slot);
-                ws_.slotKey_[Index(r.slot)] = key;
-                ws_.open_.push(key);
+                ws_.open_.lower(Key(tempScoreG + r.scoreH, r.slot));
             }
         } else if (stamp != closed && walkable[to] != 0 && link.to != blocked) {
             // The node's links will be read when it is expanded, which is
@@ -239,26 +246,20 @@ void AStarSearch::ExpandCurrent() {
             r.scoreH = engine::Vector3::Distance(positions[to], endPos);
             r.parent = from;
             r.slot = TakeSlot(link.to);
-            const std::uint64_t key = Key(r.scoreG + r.scoreH, r.slot);
-            ws_.slotKey_[Index(r.slot)] = key;
-            ws_.open_.push(key);
+            ws_.open_.push(Key(r.scoreG + r.scoreH, r.slot));
         }
     }
     TakeBestOpen();
 }
 
 void AStarSearch::TakeBestOpen() {
-    while (!ws_.open_.empty()) {
-        const std::uint64_t best = ws_.open_.PopMin();
-        const auto slot = static_cast<std::size_t>(best & 0xffffffffu);
-        if (ws_.slotKey_[slot] == best) {
-            ws_.slotKey_[slot] = kFreeSlot;
-            ws_.freeSlots_.push_back(static_cast<std::int32_t>(slot));
-            current_ = ws_.slotNode_[slot];
-            return;
-        }
+    if (ws_.open_.empty()) {
+        failed_ = true;
+        return;
     }
-    failed_ = true;
+    const std::size_t slot = SlotOf(ws_.open_.PopMin());
+    ws_.freeSlots_.push_back(static_cast<std::int32_t>(slot));
+    current_ = ws_.slotNode_[slot];
 }
 
 std::vector<engine::Vector3> AStarSearch::Route() const {
@@ -273,6 +274,50 @@ std::vector<engine::Vector3> AStarSearch::Route() const {
         route[--length] = positions[Index(node)];
     }
     return route;
+}
+
+BackwardReach::BackwardReach(const SearchGraph& graph, int start, int end, int blocked,
+                             SearchWorkspace& workspace)
+    : graph_(graph), ws_(workspace), start_(start), blocked_(blocked) {
+    if (start < 0 || end < 0) {
+        // The search fails at once on its own.
+        state_ = State::Joined;
+    } else if (start == end) {
+        state_ = State::Joined;
+    } else if (graph.Walkable()[Index(end)] == 0 || end == blocked) {
+        // The search never opens the end.
+        state_ = State::Cut;
+    } else {
+        Reach(end);
+    }
+}
+
+void BackwardReach::Reach(int node) {
+    ws_.walked_[Index(node)] = ws_.generation_;
+    ws_.walkQueue_.push_back(node);
+}
+
+void BackwardReach::Step() {
+    if (ws_.walkHead_ == ws_.walkQueue_.size()) {
+        state_ = State::Cut;
+        return;
+    }
+    const std::size_t node = Index(ws_.walkQueue_[ws_.walkHead_++]);
+    const std::uint32_t* const firstIncoming = graph_.FirstIncoming();
+    const std::int32_t* const incoming = graph_.Incoming();
+    const std::uint8_t* const walkable = graph_.Walkable();
+    for (std::uint32_t i = firstIncoming[node]; i < firstIncoming[node + 1]; ++i) {
+        const std::int32_t from = incoming[i];
+        // The start need not be walkable: the search expands it anyway.
+        if (from == start_) {
+            state_ = State::Joined;
+            return;
+        }
+        if (ws_.walked_[Index(from)] != ws_.generation_ && walkable[Index(from)] != 0 &&
+            from != blocked_) {
+            Reach(from);
+        }
+    }
 }
 
 }  // namespace game

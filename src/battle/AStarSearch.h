@@ -46,23 +46,33 @@ class SearchWorkspace {
     };
 
     // A min-heap of keys with four children per entry: half the depth of a
-    // binary heap, and the children of an entry share a cache line.
+    // binary heap, and the children of an entry share a cache line. A key's
+    // low half is its open slot, and the heap knows where each slot's key
+    // is, so that a lowered score moves the key it has rather than adding
+    // another.
     class KeyHeap {
       public:
         bool empty() const { return keys_.empty(); }
         // The least key, taken off the heap. Not to be called when empty.
         std::uint64_t PopMin();
+        // A key for a slot that has none in the heap.
         void push(std::uint64_t key);
+        // A lower key for a slot that has one in the heap.
+        void lower(std::uint64_t key);
         void clear() { keys_.clear(); }
 
       private:
-        void RemoveTop();
+        void Place(std::size_t i, std::uint64_t key);
+        void SiftUp(std::size_t i, std::uint64_t key);
 
         std::vector<std::uint64_t> keys_;
+        // By slot: the index of its key in keys_.
+        std::vector<std::uint32_t> at_;
     };
 
   private:
     friend class AStarSearch;
+    friend class BackwardReach;
 
     // Starts a new generation over a grid of `count` nodes.
     void Begin(std::size_t count);
@@ -71,15 +81,17 @@ class SearchWorkspace {
     std::vector<std::uint32_t> stamps_;
     std::vector<Record> records_;
     std::uint32_t generation_ = 0;
-    // The open array: the node in each slot, and the key its node has now
-    // (kFreeSlot when the slot is free), which tells a key left behind in
-    // the heap from the one that counts.
+    // The open array: the node in each slot.
     std::vector<std::int32_t> slotNode_;
-    std::vector<std::uint64_t> slotKey_;
     // Freed slots in the order they were freed; those before freeHead_ are reused.
     std::vector<std::int32_t> freeSlots_;
     std::size_t freeHead_ = 0;
     KeyHeap open_;
+    // BackwardReach's: generation_ for a node it has reached, and the nodes
+    // it has yet to step back from, from walkHead_ on.
+    std::vector<std::uint32_t> walked_;
+    std::vector<std::int32_t> walkQueue_;
+    std::size_t walkHead_ = 0;
 };
 
 class AStarSearch {
@@ -119,6 +131,35 @@ class AStarSearch {
     int blocked_;
     engine::Vector3 endPos_;
     bool failed_ = false;
+};
+
+// Whether a search can reach its end at all, found by walking back from the
+// end over the links into each node, one node a step, through the nodes the
+// search could pass (walkable and not the blocked one). It settles the
+// question once it meets the start, or once it runs out of nodes: then there
+// is no route, however long the search would still take to find that out.
+// Run beside a search that will often fail, it tells in about as many steps
+// as the end's side of the cut has nodes.
+class BackwardReach {
+  public:
+    // Shares the workspace with the search it runs beside, begun already.
+    BackwardReach(const SearchGraph& graph, int start, int end, int blocked,
+                  SearchWorkspace& workspace);
+
+    bool Settled() const { return state_ != State::Walking; }
+    // No route leads from the start to the end.
+    bool Cut() const { return state_ == State::Cut; }
+    void Step();
+
+  private:
+    enum class State { Walking, Joined, Cut };
+    void Reach(int node);
+
+    const SearchGraph& graph_;
+    SearchWorkspace& ws_;
+    int start_;
+    int blocked_;
+    State state_ = State::Walking;
 };
 
 }  // namespace game

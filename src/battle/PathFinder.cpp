@@ -118,11 +118,31 @@ std::vector<engine::Vector3> PathFinder::ForceSearch(NodeTD* startN, NodeTD* end
     // blockN counts as not walkable for this search alone (the grid's copy
     // is shared with any timed search that waits on it), and is walkable
     // afterwards.
-    AStarSearch astar(searchGraph, searchGraph.IndexOf(startN), searchGraph.IndexOf(endN),
-                      *workspace, searchGraph.IndexOf(blockN));
-    astar.Expand(std::numeric_limits<long long>::max());
+    const int start = searchGraph.IndexOf(startN), end = searchGraph.IndexOf(endN);
+    const int blocked = searchGraph.IndexOf(blockN);
+    AStarSearch astar(searchGraph, start, end, *workspace, blocked);
+    bool cut = false;
+    if (blocked < 0) {
+        astar.Expand(std::numeric_limits<long long>::max());
+    } else {
+        // The placement check asks whether a tower would cut the way, and
+        // the answer is often yes; the search alone would tell only after
+        // taking every node on the start's side of the cut. A walk back from
+        // the end, a step for every expansion, tells once it has taken the
+        // end's side, should that be the smaller. When there is a route, the
+        // search finds it as it would have alone.
+        BackwardReach back(searchGraph, start, end, blocked, *workspace);
+        while (!back.Cut() && astar.Running()) {
+            astar.Expand(1);
+            if (!back.Settled()) {
+                back.Step();
+            }
+        }
+        cut = back.Cut();
+        assert(!(cut && astar.Found()) && "a walk back from the end met no route the search found");
+    }
     std::vector<engine::Vector3> route;
-    if (astar.Found()) {
+    if (!cut && astar.Found()) {
         route = astar.Route();
         SmoothPath(route);
     }

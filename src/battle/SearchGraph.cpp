@@ -71,7 +71,40 @@ void SearchGraph::Build(const NodeGraph& graph) {
         }
     }
     firstLink_[count_] = static_cast<std::uint32_t>(links_.size());
+    incomingBuilt_ = false;
     ReadWalkability(graph);
+}
+
+const std::uint32_t* SearchGraph::FirstIncoming() const {
+    BuildIncoming();
+    return firstIncoming_.data();
+}
+
+const std::int32_t* SearchGraph::Incoming() const {
+    BuildIncoming();
+    return incoming_.data();
+}
+
+void SearchGraph::BuildIncoming() const {
+    if (incomingBuilt_) {
+        return;
+    }
+    incomingBuilt_ = true;
+    firstIncoming_.assign(count_ + 1, 0);
+    for (const Link& link : links_) {
+        ++firstIncoming_[static_cast<std::size_t>(link.to) + 1];
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+        firstIncoming_[i + 1] += firstIncoming_[i];
+    }
+    incoming_.resize(links_.size());
+    std::vector<std::uint32_t> filled(firstIncoming_.begin(), firstIncoming_.end() - 1);
+    for (std::size_t from = 0; from < count_; ++from) {
+        for (std::uint32_t l = firstLink_[from]; l < firstLink_[from + 1]; ++l) {
+            incoming_[filled[static_cast<std::size_t>(links_[l].to)]++] =
+                static_cast<std::int32_t>(from);
+        }
+    }
 }
 
 void SearchGraph::ReadWalkability(const NodeGraph& graph) {

@@ -46,6 +46,12 @@ class SearchGraph {
     // 1 for a walkable node, 0 for one that is not.
     const std::uint8_t* Walkable() const { return walkable_.data(); }
 
+    // The nodes with a link to node i are Incoming()[FirstIncoming()[i]] up
+    // to Incoming()[FirstIncoming()[i + 1]]. Made on first use: only the
+    // placement check walks the links backwards.
+    const std::uint32_t* FirstIncoming() const;
+    const std::int32_t* Incoming() const;
+
   private:
     bool Copies(const NodeGraph& graph) const {
         return nodes_ == graph.data() && count_ == graph.size();
@@ -63,6 +69,10 @@ class SearchGraph {
     std::vector<Link> links_;
     std::vector<engine::Vector3> positions_;
     std::vector<std::uint8_t> walkable_;
+    void BuildIncoming() const;
+    mutable bool incomingBuilt_ = false;
+    mutable std::vector<std::uint32_t> firstIncoming_;
+    mutable std::vector<std::int32_t> incoming_;
 };
 
 }  // namespace game

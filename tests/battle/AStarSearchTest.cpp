@@ -293,6 +293,54 @@ TEST_F(AStarSearchTest, RoutesFollowTheGridAsItChangesBetweenSearches) {
     EXPECT_EQ(PathFinder::ForceSearch(At(g, start), At(g, end), nullptr, g), fourWay);
 }
 
+TEST_F(AStarSearchTest, ThePlacementCheckAgreesWithThePlainSearchAcrossWallsAndOneWayLinks) {
+    // Walls across the grid with a gap or two, and links that lead one way
+    // only: the check may tell a cut early, from the end's side, but must
+    // answer as the plain search does, the route included.
+    int cuts = 0, routes = 0;
+    for (std::uint64_t seed : {31u, 32u, 33u, 34u}) {
+        engine::Random::InitState(seed);
+        const GridKind& kind = kKinds[seed % 2];
+        constexpr int kColumns = 20, kRows = 16;
+        NodeGraphPtr graph = RandomGrid(kColumns, kRows, 8, kind);
+        NodeGraph& g = *graph;
+        // One gap in the wall, or two.
+        const int wallRow = 3 + Draw(kRows - 6);
+        const int gaps[] = {Draw(kColumns), seed % 2 == 0 ? Draw(kColumns) : -1};
+        for (int c = 0; c < kColumns; ++c) {
+            At(g, wallRow * kColumns + c)->walkable = c == gaps[0] || c == gaps[1];
+        }
+        for (int i = 0; i < 40; ++i) {
+            NodeTD& node = g[static_cast<std::size_t>(RandomNode(g))];
+            std::vector<NodeTD*> nodes(node.neighbourNode.begin(), node.neighbourNode.end());
+            std::vector<float> costs(node.neighbourCost.begin(), node.neighbourCost.end());
+            if (!nodes.empty()) {
+                const auto drop = static_cast<std::size_t>(Draw(static_cast<int>(nodes.size())));
+                nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(drop));
+                costs.erase(costs.begin() + static_cast<std::ptrdiff_t>(drop));
+            }
+            node.SetNeighbour(std::move(nodes), std::move(costs));
+        }
+        for (int problem = 0; problem < 40; ++problem) {
+            // Mostly from one side of the wall to the other.
+            const int start = Draw(wallRow * kColumns);
+            const int end = problem % 5 == 0
+                                ? RandomNode(g)
+                                : (wallRow + 1) * kColumns + Draw((kRows - wallRow - 1) * kColumns);
+            // Mostly a gap, so that the last one gets closed.
+            const int blocked = problem % 4 == 0 ? RandomNode(g) : wallRow * kColumns + gaps[0];
+            SCOPED_TRACE("seed " + std::to_string(seed) + ": " + std::to_string(start) + " to " +
+                         std::to_string(end) + ", blocked " + std::to_string(blocked));
+            const Route expected = PlainRoute(g, start, end, blocked);
+            EXPECT_EQ(PathFinder::ForceSearch(At(g, start), At(g, end), At(g, blocked), g),
+                      expected);
+            (expected.empty() ? cuts : routes) += 1;
+        }
+    }
+    EXPECT_GT(cuts, 40);
+    EXPECT_GT(routes, 30);
+}
+
 TEST_F(AStarSearchTest, ATimedSearchFollowsChangesMadeBetweenItsFrames) {
     PathFinder* finder = PathFinder::GetOrCreate();
     finder->ScanNodeLimitPerFrame = 4;
