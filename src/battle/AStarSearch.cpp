@@ -151,9 +151,8 @@ void SearchWorkspace::Begin(std::size_t count) {
     }
     if (walked_.size() < count) {
         walked_.resize(count, 0u);
+        walkQueue_.resize(count);
     }
-    walkQueue_.clear();
-    walkHead_ = 0;
     slotNode_.clear();
     freeSlots_.clear();
     freeHead_ = 0;
@@ -278,43 +277,51 @@ std::vector<engine::Vector3> AStarSearch::Route() const {
 
 BackwardReach::BackwardReach(const SearchGraph& graph, int start, int end, int blocked,
                              SearchWorkspace& workspace)
-    : graph_(graph), ws_(workspace), start_(start), blocked_(blocked) {
-    if (start < 0 || end < 0) {
-        // The search fails at once on its own.
+    : firstIncoming_(graph.FirstIncoming()),
+      incoming_(graph.Incoming()),
+      walkable_(graph.Walkable()),
+      walked_(workspace.walked_.data()),
+      queue_(workspace.walkQueue_.data()),
+      generation_(workspace.generation_),
+      start_(start) {
+    if (start < 0 || end < 0 || start == end) {
+        // The search settles these at once on its own.
         state_ = State::Joined;
-    } else if (start == end) {
-        state_ = State::Joined;
-    } else if (graph.Walkable()[Index(end)] == 0 || end == blocked) {
+    } else if (walkable_[Index(end)] == 0 || end == blocked) {
         // The search never opens the end.
         state_ = State::Cut;
     } else {
+        // Taken as reached already, the blocked node is never walked through.
+        if (blocked >= 0) {
+            walked_[Index(blocked)] = generation_;
+        }
         Reach(end);
     }
 }
 
-void BackwardReach::Reach(int node) {
-    ws_.walked_[Index(node)] = ws_.generation_;
-    ws_.walkQueue_.push_back(node);
+inline void BackwardReach::Reach(std::int32_t node) {
+    walked_[Index(node)] = generation_;
+    queue_[tail_++] = node;
 }
 
 void BackwardReach::Step() {
-    if (ws_.walkHead_ == ws_.walkQueue_.size()) {
+    if (head_ == tail_) {
         state_ = State::Cut;
         return;
     }
-    const std::size_t node = Index(ws_.walkQueue_[ws_.walkHead_++]);
-    const std::uint32_t* const firstIncoming = graph_.FirstIncoming();
-    const std::int32_t* const incoming = graph_.Incoming();
-    const std::uint8_t* const walkable = graph_.Walkable();
-    for (std::uint32_t i = firstIncoming[node]; i < firstIncoming[node + 1]; ++i) {
-        const std::int32_t from = incoming[i];
+    const std::size_t node = Index(queue_[head_++]);
+    const std::uint32_t last = firstIncoming_[node + 1];
+    for (std::uint32_t i = firstIncoming_[node]; i < last; ++i) {
+        const std::int32_t from = incoming_[i];
+        if (walked_[Index(from)] == generation_) {
+            continue;
+        }
         // The start need not be walkable: the search expands it anyway.
         if (from == start_) {
             state_ = State::Joined;
             return;
         }
-        if (ws_.walked_[Index(from)] != ws_.generation_ && walkable[Index(from)] != 0 &&
-            from != blocked_) {
+        if (walkable_[Index(from)] != 0) {
             Reach(from);
         }
     }

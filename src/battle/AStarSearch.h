@@ -87,11 +87,10 @@ class SearchWorkspace {
     std::vector<std::int32_t> freeSlots_;
     std::size_t freeHead_ = 0;
     KeyHeap open_;
-    // BackwardReach's: generation_ for a node it has reached, and the nodes
-    // it has yet to step back from, from walkHead_ on.
+    // BackwardReach's: generation_ for a node it has reached, and room for
+    // the nodes it has yet to step back from.
     std::vector<std::uint32_t> walked_;
     std::vector<std::int32_t> walkQueue_;
-    std::size_t walkHead_ = 0;
 };
 
 class AStarSearch {
@@ -153,12 +152,17 @@ class BackwardReach {
 
   private:
     enum class State { Walking, Joined, Cut };
-    void Reach(int node);
+    void Reach(std::int32_t node);
 
-    const SearchGraph& graph_;
-    SearchWorkspace& ws_;
-    int start_;
-    int blocked_;
+    // Local copies of what every step reads.
+    const std::uint32_t* firstIncoming_;
+    const std::int32_t* incoming_;
+    const std::uint8_t* walkable_;
+    std::uint32_t* walked_;
+    std::int32_t* queue_;
+    std::uint32_t generation_;
+    std::size_t head_ = 0, tail_ = 0;
+    std::int32_t start_;
     State state_ = State::Walking;
 };
 
