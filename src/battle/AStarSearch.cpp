@@ -209,8 +209,7 @@ inline std::int32_t AStarSearch::TakeSlot(std::int32_t node) {
 void AStarSearch::ExpandCurrent() {
     std::uint32_t* const stamps = ws_.stamps_.data();
     Record* const rec = ws_.records_.data();
-    const SearchGraph::Link* const links = graph_->Links();
-    const std::uint32_t* const firstLink = graph_->FirstLink();
+    const SearchGraph& graph = *graph_;
     const std::uint8_t* const walkable = graph_->Walkable();
     const engine::Vector3* const positions = graph_->Positions();
     const std::uint32_t open = ws_.generation_;
@@ -221,9 +220,9 @@ void AStarSearch::ExpandCurrent() {
 
     stamps[Index(from)] = closed;
     const float fromG = rec[Index(from)].scoreG;
-    const std::uint32_t last = firstLink[Index(from) + 1];
-    for (std::uint32_t l = firstLink[Index(from)]; l < last; ++l) {
-        const SearchGraph::Link link = links[l];
+    const SearchGraph::LinkRun run = graph.LinksOf(Index(from));
+    for (std::uint32_t l = 0; l < run.count; ++l) {
+        const SearchGraph::Link link = run.begin[l];
         const std::size_t to = Index(link.to);
         const std::uint32_t stamp = stamps[to];
         if (stamp == open) {
@@ -237,8 +236,7 @@ void AStarSearch::ExpandCurrent() {
         } else if (stamp != closed && walkable[to] != 0 && link.to != blocked) {
             // The node's links will be read when it is expanded, which is
             // often soon; on a large grid they would come from memory then.
-            __builtin_prefetch(&links[firstLink[to]]);
-            __builtin_prefetch(&links[firstLink[to + 1]] - 1);
+            graph.PrefetchLinks(to);
             stamps[to] = open;
             Record& r = rec[to];
             r.scoreG = fromG + link.cost;

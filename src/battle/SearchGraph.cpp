@@ -56,6 +56,7 @@ void SearchGraph::Build(const NodeGraph& graph) {
     firstLink_.resize(count_ + 1);
     positions_.resize(count_);
     links_.clear();
+    std::size_t mostLinks = 0;
     for (std::size_t i = 0; i < count_; ++i) {
         const NodeTD& node = graph[i];
         assert(node.ID == static_cast<int>(i) && "a node's ID must be its index in its grid");
@@ -69,8 +70,21 @@ void SearchGraph::Build(const NodeGraph& graph) {
             }
             links_.push_back({to, node.neighbourCost[n]});
         }
+        mostLinks = std::max<std::size_t>(mostLinks, links_.size() - firstLink_[i]);
     }
     firstLink_[count_] = static_cast<std::uint32_t>(links_.size());
+    rows_ = mostLinks <= kRowLinks;
+    linkRows_.clear();
+    degree_.clear();
+    if (rows_) {
+        linkRows_.resize(count_);
+        degree_.resize(count_);
+        for (std::size_t i = 0; i < count_; ++i) {
+            degree_[i] = static_cast<std::uint8_t>(firstLink_[i + 1] - firstLink_[i]);
+            std::copy(links_.begin() + firstLink_[i], links_.begin() + firstLink_[i + 1],
+                      linkRows_[i].links);
+        }
+    }
     incomingBuilt_ = false;
     ReadWalkability(graph);
 }

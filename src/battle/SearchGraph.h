@@ -39,9 +39,17 @@ class SearchGraph {
     // The node's index in the grid, or -1 when it is not one of its nodes.
     int IndexOf(const NodeTD* node) const;
 
-    // The links of node i are links()[firstLink()[i]] up to links()[firstLink()[i + 1]].
-    const std::uint32_t* FirstLink() const { return firstLink_.data(); }
-    const Link* Links() const { return links_.data(); }
+    // A node's links, in its own order.
+    struct LinkRun {
+        const Link* begin;
+        std::uint32_t count;
+    };
+    LinkRun LinksOf(std::size_t node) const {
+        if (rows_) {
+            return {linkRows_[node].links, degree_[node]};
+        }
+        return {links_.data() + firstLink_[node], firstLink_[node + 1] - firstLink_[node]};
+    }
     const engine::Vector3* Positions() const { return positions_.data(); }
     // 1 for a walkable node, 0 for one that is not.
     const std::uint8_t* Walkable() const { return walkable_.data(); }
@@ -51,6 +59,16 @@ class SearchGraph {
     // placement check walks the links backwards.
     const std::uint32_t* FirstIncoming() const;
     const std::int32_t* Incoming() const;
+
+    // Asks for the node's links to be fetched into the cache ahead of use.
+    void PrefetchLinks(std::size_t node) const {
+        if (rows_) {
+            __builtin_prefetch(&linkRows_[node]);
+        } else if (firstLink_[node] < firstLink_[node + 1]) {
+            __builtin_prefetch(&links_[firstLink_[node]]);
+            __builtin_prefetch(&links_[firstLink_[node + 1] - 1]);
+        }
+    }
 
   private:
     bool Copies(const NodeGraph& graph) const {
@@ -65,6 +83,16 @@ class SearchGraph {
     // The node revision counts the copy was made at.
     std::uint64_t linkRevision_ = 0;
     std::uint64_t walkRevision_ = 0;
+    // Grids link a node to eight neighbours at most: then every node's links
+    // fill a row of eight, one cache line, found without a lookup. Other
+    // graphs keep them one after another, node i's from firstLink_[i] on.
+    static constexpr std::size_t kRowLinks = 8;
+    struct alignas(64) LinkRow {
+        Link links[kRowLinks];
+    };
+    bool rows_ = false;
+    std::vector<LinkRow> linkRows_;
+    std::vector<std::uint8_t> degree_;
     std::vector<std::uint32_t> firstLink_;
     std::vector<Link> links_;
     std::vector<engine::Vector3> positions_;
