@@ -107,6 +107,19 @@ NodeGraphPtr PlatformGrid(int tiles, bool diagonal) {
     return game::NodeGenerator::GenerateNode(*platform->transform(), 1, 0);
 }
 
+// The benchmark's loop: the same search at once, without smoothing; the
+// route's length in nodes becomes a counter.
+void SearchOverAndOver(benchmark::State& state, NodeTD* start, NodeTD* goal, NodeGraph& graph) {
+    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    std::size_t routeNodes = 0;
+    for (auto _ : state) {
+        const std::vector<Vector3> route = PathFinder::ForceSearch(start, goal, nullptr, graph);
+        routeNodes = route.size();
+        benchmark::DoNotOptimize(route.data());
+    }
+    state.counters["routeNodes"] = static_cast<double>(routeNodes);
+}
+
 // One full search across a 100 x 100 platform grid (cells of 1) on which a
 // seeded 30 % of the cells are blocked, from the open cell nearest one corner
 // to the cell nearest the opposite corner that it can reach. The argument
@@ -147,14 +160,7 @@ void BM_ForceSearchPlatform100x100(benchmark::State& state) {
         engine::Engine::Reset();
         return;
     }
-    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
-    std::size_t routeNodes = 0;
-    for (auto _ : state) {
-        const std::vector<Vector3> route = PathFinder::ForceSearch(start, goal, nullptr, graph);
-        routeNodes = route.size();
-        benchmark::DoNotOptimize(route.data());
-    }
-    state.counters["routeNodes"] = static_cast<double>(routeNodes);
+    SearchOverAndOver(state, start, goal, graph);
     state.counters["straightLine"] = Vector3::Distance(start->pos, goal->pos);
     state.counters["reachableCells"] =
         static_cast<double>(std::count(reached.begin(), reached.end(), true));
@@ -241,16 +247,7 @@ void BM_ForceSearchOpen500x500CornerToCorner(benchmark::State& state) {
     map.rows.assign(kSide, std::string(kSide, '.'));
     NodeGraphPtr graphPtr = gridmap::BuildGraph(map);
     NodeGraph& graph = *graphPtr;
-    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
-    NodeTD* start = &graph.front();
-    NodeTD* goal = &graph.back();
-    std::size_t routeNodes = 0;
-    for (auto _ : state) {
-        const std::vector<Vector3> route = PathFinder::ForceSearch(start, goal, nullptr, graph);
-        routeNodes = route.size();
-        benchmark::DoNotOptimize(route.data());
-    }
-    state.counters["routeNodes"] = static_cast<double>(routeNodes);
+    SearchOverAndOver(state, &graph.front(), &graph.back(), graph);
     engine::Engine::Reset();
 }
 BENCHMARK(BM_ForceSearchOpen500x500CornerToCorner)->Unit(benchmark::kMicrosecond);

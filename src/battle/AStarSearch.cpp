@@ -28,27 +28,12 @@ std::uint64_t Key(float scoreF, std::int32_t slot) {
            static_cast<std::uint32_t>(slot);
 }
 
-}  // namespace
-
-std::unique_ptr<SearchWorkspace> SearchWorkspace::Take() {
-    std::vector<std::unique_ptr<SearchWorkspace>>& spares = Spares();
-    if (spares.empty()) {
-        return std::make_unique<SearchWorkspace>();
-    }
-    std::unique_ptr<SearchWorkspace> workspace = std::move(spares.back());
-    spares.pop_back();
-    return workspace;
+// The open slot a key is for.
+std::size_t SlotOf(std::uint64_t key) {
+    return static_cast<std::size_t>(key & 0xffffffffu);
 }
 
-void SearchWorkspace::Return(std::unique_ptr<SearchWorkspace> workspace) {
-    if (workspace != nullptr) {
-        Spares().push_back(std::move(workspace));
-    }
-}
-
-namespace {
-
-// The one of a and b that `second` picks, by masks: compilers turn a plain
+// b when `second` holds, else a, chosen by masks: compilers turn a plain
 // choice between two loads into a branch, and here it would go either way.
 template <class T>
 T Pick(bool second, T a, T b) {
@@ -76,8 +61,20 @@ std::size_t LeastChild(const std::uint64_t* keys, std::size_t first, std::size_t
 
 }  // namespace
 
-std::size_t SlotOf(std::uint64_t key) {
-    return static_cast<std::size_t>(key & 0xffffffffu);
+std::unique_ptr<SearchWorkspace> SearchWorkspace::Take() {
+    std::vector<std::unique_ptr<SearchWorkspace>>& spares = Spares();
+    if (spares.empty()) {
+        return std::make_unique<SearchWorkspace>();
+    }
+    std::unique_ptr<SearchWorkspace> workspace = std::move(spares.back());
+    spares.pop_back();
+    return workspace;
+}
+
+void SearchWorkspace::Return(std::unique_ptr<SearchWorkspace> workspace) {
+    if (workspace != nullptr) {
+        Spares().push_back(std::move(workspace));
+    }
 }
 
 inline void SearchWorkspace::KeyHeap::Place(std::size_t i, std::uint64_t key) {
@@ -207,11 +204,13 @@ inline std::int32_t AStarSearch::TakeSlot(std::int32_t node) {
 }
 
 void AStarSearch::ExpandCurrent() {
+    // Local copies: stores into the records could otherwise make the compiler
+    // read these again for every neighbour.
     std::uint32_t* const stamps = ws_.stamps_.data();
     Record* const rec = ws_.records_.data();
     const SearchGraph& graph = *graph_;
-    const std::uint8_t* const walkable = graph_->Walkable();
-    const engine::Vector3* const positions = graph_->Positions();
+    const std::uint8_t* const walkable = graph.Walkable();
+    const engine::Vector3* const positions = graph.Positions();
     const std::uint32_t open = ws_.generation_;
     const std::uint32_t closed = open + 1;
     const std::int32_t from = current_;
@@ -289,8 +288,9 @@ BackwardReach::BackwardReach(const SearchGraph& graph, int start, int end, int b
         // The search never opens the end.
         state_ = State::Cut;
     } else {
-        // Taken as reached already, the blocked node is never walked through.
-        if (blocked >= 0) {
+        // Taken as reached already, the blocked node is never walked through
+        // (unless it is the start, which the search expands all the same).
+        if (blocked >= 0 && blocked != start) {
             walked_[Index(blocked)] = generation_;
         }
         Reach(end);

@@ -10,9 +10,8 @@
 // plus the straight-line distance to the end) and opened. The open list is an
 // array of slots: an opened node takes the oldest slot freed so far, else a
 // new one at the end, and among the open nodes of least score the one in the
-// lowest slot is expanded next. A heap of (score, slot) keys finds that node;
-// a key left behind by a lowered score or an emptied slot is skipped when it
-// surfaces.
+// lowest slot is expanded next. A heap of (score, slot) keys, one for each
+// open slot, finds that node.
 
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +99,11 @@ class AStarSearch {
     // workspace must outlive the search and serve no other search meanwhile.
     AStarSearch(const SearchGraph& graph, int start, int end, SearchWorkspace& workspace,
                 int blocked = -1);
+    // The same by the grid's nodes (null, or one of another grid, for a
+    // missing node).
+    AStarSearch(const SearchGraph& graph, const NodeTD* start, const NodeTD* end,
+                SearchWorkspace& workspace)
+        : AStarSearch(graph, graph.IndexOf(start), graph.IndexOf(end), workspace) {}
 
     bool Running() const { return !failed_ && current_ != end_; }
     bool Found() const { return !failed_; }
@@ -109,9 +113,10 @@ class AStarSearch {
     // Up to `budget` expansions, fewer when the search ends first; returns
     // how many it made.
     long long Expand(long long budget);
-    // After a wait between frames, the grid's copy as it is now: towers may
-    // have changed its walkability meanwhile. A grid that has lost or gained
-    // nodes is another grid, and the search fails.
+    // After a wait between frames, and before expanding again, the grid's
+    // copy as it is now: towers may have changed its walkability meanwhile.
+    // A grid that has lost or gained nodes is another grid, and the search
+    // fails.
     void Resume(const SearchGraph& graph);
 
     // The node positions from the start to the end, once found.

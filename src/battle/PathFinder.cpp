@@ -81,11 +81,10 @@ engine::Routine PathFinder::SearchRoutine(SearchQueue search) {
     // Owned by this routine, so that it goes with it should the routine end
     // early with its behaviour.
     std::unique_ptr<SearchWorkspace> workspace = SearchWorkspace::Take();
-    const SearchGraph& graph = SearchGraph::For(*search.graph);
-    AStarSearch astar(graph, graph.IndexOf(search.startNode), graph.IndexOf(search.endNode),
+    // The grid's copy may be rebuilt or dropped while the search waits: it is
+    // asked for again after every wait, never kept across one.
+    AStarSearch astar(SearchGraph::For(*search.graph), search.startNode, search.endNode,
                       *workspace);
-    // The copy may be rebuilt or dropped while the search waits: it is asked
-    // for again after every wait, never kept across one.
     while (astar.Running()) {
         // The budget is counted after each expansion, and used up when the
         // count exceeds the limit, even by the expansion that ends the search.

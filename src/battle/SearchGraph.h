@@ -1,7 +1,7 @@
 #pragma once
 
-// A node grid as the A* search reads it: every node's links in one array
-// (target index and cost side by side), and positions and walkability in
+// A node grid as the A* search reads it: every node's links (target index
+// and cost side by side) in one array, and positions and walkability in
 // arrays by node index. The nodes themselves are large and keep their links
 // in vectors of their own, so reading them costs a cache miss or two per
 // neighbour; these arrays are read in order and are a fraction of the size.

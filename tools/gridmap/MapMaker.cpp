@@ -93,12 +93,10 @@ double ShortestLength(const Map& map, int startX, int startY, int goalX, int goa
         const int x = cell % map.width, y = cell / map.width;
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                const bool slanted = dx != 0 && dy != 0;
-                if ((dx == 0 && dy == 0) || !map.Passable(x + dx, y + dy) ||
-                    (slanted && !(map.Passable(x + dx, y) && map.Passable(x, y + dy)))) {
+                if (!map.CanMove(x, y, dx, dy)) {
                     continue;
                 }
-                const double next = length + (slanted ? diagonal : 1.0);
+                const double next = length + (dx != 0 && dy != 0 ? diagonal : 1.0);
                 double& known = best[static_cast<std::size_t>(map.NodeID(x + dx, y + dy))];
                 if (next < known) {
                     known = next;
