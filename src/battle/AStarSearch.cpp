@@ -216,6 +216,7 @@ void AStarSearch::ExpandCurrent() {
     const std::int32_t from = current_;
     const std::int32_t blocked = blocked_;
     const engine::Vector3 endPos = endPos_;
+    const std::size_t count = count_;
 
     stamps[Index(from)] = closed;
     const float fromG = rec[Index(from)].scoreG;
@@ -236,6 +237,16 @@ void AStarSearch::ExpandCurrent() {
             // The node's links will be read when it is expanded, which is
             // often soon; on a large grid they would come from memory then.
             graph.PrefetchLinks(to);
+            // A search mostly keeps going the way it went: what the node one
+            // more step that way holds comes next, and on a large grid from
+            // memory.
+            const std::size_t onward = to + (to - Index(from));
+            if (onward < count) {
+                __builtin_prefetch(&stamps[onward]);
+                __builtin_prefetch(&walkable[onward]);
+                __builtin_prefetch(&positions[onward]);
+                __builtin_prefetch(&rec[onward]);
+            }
             stamps[to] = open;
             Record& r = rec[to];
             r.scoreG = fromG + link.cost;
