@@ -181,6 +181,44 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p99_us"] = at(0.99);
 }
 
+// A 64 x 64 platform grid with towers in a wall across a row, all but the
+// tile in the middle column, and the middle column's ends.
+struct WalledPlatform {
+    static constexpr int kTiles = 64, kGapColumn = kTiles / 2;
+    NodeGraphPtr graph;
+    NodeTD* entry = nullptr;
+    NodeTD* exit = nullptr;
+
+    WalledPlatform(bool diagonal, int wallRow) : graph(PlatformGrid(kTiles, diagonal)) {
+        for (int column = 0; column < kTiles; ++column) {
+            if (column != kGapColumn) {
+                At(column, wallRow).walkable = false;
+            }
+        }
+        entry = &At(kGapColumn, 0);
+        exit = &At(kGapColumn, kTiles - 1);
+    }
+    NodeTD& At(int column, int row) {
+        return (*graph)[static_cast<std::size_t>(row * kTiles + column)];
+    }
+};
+
+// Each placement check timed on its own, so that the counters give the slow
+// tail that a player waiting on the check would feel.
+void TimePlacementChecks(benchmark::State& state, WalledPlatform& platform, NodeTD* tower) {
+    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const std::vector<Vector3> route =
+            PathFinder::ForceSearch(platform.entry, platform.exit, tower, *platform.graph);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(route.data());
+        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+    }
+    ReportPercentiles(state, micros);
+}
+
 // The placement check when it finds no route, on a 64 x 64 platform: towers
 // stand in a wall across a row, all but the tile by the exit's column, and
 // the tower about to be placed would close that last gap. Searched from the
@@ -188,44 +226,20 @@ void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
 // tell: the wall by the exit (row 62) makes that 64 x 62 nodes. The check
 // also walks back from the exit, so it can tell sooner when the exit's side
 // is the smaller; the wall across the middle (row 32) leaves both sides
-// about as large, and is its worst case. Each call is timed on its own, so
-// that the counters give the slow tail that a player waiting on the check
-// would feel. The arguments: whether the grid links diagonals too, and the
-// wall's row.
+// about as large, and is its worst case. The arguments: whether the grid
+// links diagonals too, and the wall's row.
 void BM_PlacementCheckWorstCase64x64(benchmark::State& state) {
-    constexpr int kTiles = 64, kGapColumn = kTiles / 2;
-    const auto kWallRow = static_cast<int>(state.range(1));
-    NodeGraphPtr graphPtr = PlatformGrid(kTiles, state.range(0) != 0);
-    NodeGraph& graph = *graphPtr;
-    const auto at = [&](int column, int row) -> NodeTD& {
-        return graph[static_cast<std::size_t>(row * kTiles + column)];
-    };
-    for (int column = 0; column < kTiles; ++column) {
-        if (column != kGapColumn) {
-            at(column, kWallRow).walkable = false;
-        }
-    }
-    NodeTD* start = &at(kGapColumn, 0);
-    NodeTD* exit = &at(kGapColumn, kTiles - 1);
-    NodeTD* gap = &at(kGapColumn, kWallRow);
+    WalledPlatform platform(state.range(0) != 0, static_cast<int>(state.range(1)));
+    NodeTD* gap = &platform.At(WalledPlatform::kGapColumn, static_cast<int>(state.range(1)));
     gap->walkable = false;
-    const std::vector<bool> reached = Reachable(graph, *start);
+    const std::vector<bool> reached = Reachable(*platform.graph, *platform.entry);
     gap->walkable = true;
-    PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
-    if (!PathFinder::ForceSearch(start, exit, gap, graph).empty()) {
+    if (!PathFinder::ForceSearch(platform.entry, platform.exit, gap, *platform.graph).empty()) {
         state.SkipWithError("the wall leaves a way past the gap");
         engine::Engine::Reset();
         return;
     }
-    std::vector<double> micros;
-    for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
-        const std::vector<Vector3> route = PathFinder::ForceSearch(start, exit, gap, graph);
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(route.data());
-        micros.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-    }
-    ReportPercentiles(state, micros);
+    TimePlacementChecks(state, platform, gap);
     state.counters["entrySideNodes"] =
         static_cast<double>(std::count(reached.begin(), reached.end(), true));
     engine::Engine::Reset();
@@ -233,6 +247,25 @@ void BM_PlacementCheckWorstCase64x64(benchmark::State& state) {
 BENCHMARK(BM_PlacementCheckWorstCase64x64)
     ->ArgsProduct({{0, 1}, {62, 32}})
     ->Unit(benchmark::kMicrosecond);
+
+// The check as it mostly goes: the wall by the exit keeps its gap, and the
+// tower would stand on the straight way to it, halfway, so that the check
+// finds the detour. The argument says whether the grid links diagonals too.
+void BM_PlacementCheckDetour64x64(benchmark::State& state) {
+    WalledPlatform platform(state.range(0) != 0, WalledPlatform::kTiles - 2);
+    NodeTD* tower = &platform.At(WalledPlatform::kGapColumn, WalledPlatform::kTiles / 2);
+    const std::vector<Vector3> route =
+        PathFinder::ForceSearch(platform.entry, platform.exit, tower, *platform.graph);
+    if (route.empty()) {
+        state.SkipWithError("no detour past the tower");
+        engine::Engine::Reset();
+        return;
+    }
+    TimePlacementChecks(state, platform, tower);
+    state.counters["routeNodes"] = static_cast<double>(route.size());
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_PlacementCheckDetour64x64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // From one corner of an open 500 x 500 map of eight-way moves to the opposite
 // one: the straight line is the route, so the search takes few nodes off a
