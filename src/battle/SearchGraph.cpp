@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
 #include <memory>
 
 namespace game {
@@ -34,12 +35,10 @@ SearchGraph& SearchGraph::For(const NodeGraph& graph) {
     return copy;
 }
 
-void SearchGraph::Clear() {
-    Table().clear();
-}
-
 int SearchGraph::IndexOf(const NodeTD* node) const {
-    if (node == nullptr || node < nodes_ || node >= nodes_ + count_) {
+    // std::less orders pointers into different arrays too.
+    const std::less<const NodeTD*> before;
+    if (node == nullptr || before(node, nodes_) || !before(node, nodes_ + count_)) {
         return -1;
     }
     return static_cast<int>(node - nodes_);

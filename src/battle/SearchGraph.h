@@ -32,8 +32,6 @@ class SearchGraph {
     // call of For on this thread; a search that waits between frames asks
     // again after each wait.
     static SearchGraph& For(const NodeGraph& graph);
-    // Forgets every copy on this thread.
-    static void Clear();
 
     std::size_t Count() const { return count_; }
     // The node's index in the grid, or -1 when it is not one of its nodes.
