@@ -106,6 +106,7 @@ class AStarSearch {
         : AStarSearch(graph, graph.IndexOf(start), graph.IndexOf(end), workspace) {}
 
     bool Running() const { return !failed_ && current_ != end_; }
+    // Once the search is no longer running: whether it reached the end.
     bool Found() const { return !failed_; }
     // The node the next expansion takes (the end once found).
     int Current() const { return current_; }

@@ -138,7 +138,8 @@ std::vector<engine::Vector3> PathFinder::ForceSearch(NodeTD* startN, NodeTD* end
             }
         }
         cut = back.Cut();
-        assert(!(cut && astar.Found()) && "a walk back from the end met no route the search found");
+        assert(!(cut && !astar.Running() && astar.Found()) &&
+               "a walk back from the end must not miss a route the search found");
     }
     std::vector<engine::Vector3> route;
     if (!cut && astar.Found()) {
