@@ -83,6 +83,9 @@ void SearchGraph::Build(const NodeGraph& graph) {
             std::copy(links_.begin() + firstLink_[i], links_.begin() + firstLink_[i + 1],
                       linkRows_[i].links);
         }
+        // The rows hold them all now.
+        links_ = {};
+        firstLink_ = {};
     }
     incomingBuilt_ = false;
     ReadWalkability(graph);
@@ -104,17 +107,21 @@ void SearchGraph::BuildIncoming() const {
     }
     incomingBuilt_ = true;
     firstIncoming_.assign(count_ + 1, 0);
-    for (const Link& link : links_) {
-        ++firstIncoming_[static_cast<std::size_t>(link.to) + 1];
+    for (std::size_t from = 0; from < count_; ++from) {
+        const LinkRun run = LinksOf(from);
+        for (std::uint32_t l = 0; l < run.count; ++l) {
+            ++firstIncoming_[static_cast<std::size_t>(run.begin[l].to) + 1];
+        }
     }
     for (std::size_t i = 0; i < count_; ++i) {
         firstIncoming_[i + 1] += firstIncoming_[i];
     }
-    incoming_.resize(links_.size());
+    incoming_.resize(firstIncoming_[count_]);
     std::vector<std::uint32_t> filled(firstIncoming_.begin(), firstIncoming_.end() - 1);
     for (std::size_t from = 0; from < count_; ++from) {
-        for (std::uint32_t l = firstLink_[from]; l < firstLink_[from + 1]; ++l) {
-            incoming_[filled[static_cast<std::size_t>(links_[l].to)]++] =
+        const LinkRun run = LinksOf(from);
+        for (std::uint32_t l = 0; l < run.count; ++l) {
+            incoming_[filled[static_cast<std::size_t>(run.begin[l].to)]++] =
                 static_cast<std::int32_t>(from);
         }
     }

@@ -83,7 +83,8 @@ class SearchGraph {
     std::uint64_t walkRevision_ = 0;
     // Grids link a node to eight neighbours at most: then every node's links
     // fill a row of eight, one cache line, found without a lookup. Other
-    // graphs keep them one after another, node i's from firstLink_[i] on.
+    // graphs keep them one after another, node i's from firstLink_[i] on
+    // (the rows are made from those, which are then let go).
     static constexpr std::size_t kRowLinks = 8;
     struct alignas(64) LinkRow {
         Link links[kRowLinks];

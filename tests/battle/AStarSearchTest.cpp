@@ -113,6 +113,9 @@ struct GridKind {
     bool hills;
     // Links in a random order per node rather than the generator's.
     bool shuffled;
+    // Every link listed a second time at another cost: more links than a
+    // grid's eight, and a node met twice from the same one.
+    bool doubled = false;
 };
 
 const GridKind kKinds[] = {
@@ -120,6 +123,7 @@ const GridKind kKinds[] = {
     {"flat eight-way", true, false, false},
     {"hilly eight-way, shuffled links", true, true, true},
     {"hilly four-way, shuffled links", false, true, true},
+    {"hilly eight-way, every link twice, shuffled", true, true, true, true},
 };
 
 int Draw(int below) {
@@ -149,6 +153,12 @@ void Link(NodeGraph& graph, int columns, const GridKind& kind) {
                     nodes.push_back(&other);
                     costs.push_back(std::hypot(other.pos.x - node.pos.x, other.pos.z - node.pos.z));
                 }
+            }
+        }
+        if (kind.doubled) {
+            for (std::size_t i = 0, count = nodes.size(); i < count; ++i) {
+                nodes.push_back(nodes[i]);
+                costs.push_back(costs[i] * (Draw(2) == 0 ? 0.75f : 1.5f));
             }
         }
         if (kind.shuffled) {
@@ -300,7 +310,7 @@ TEST_F(AStarSearchTest, ThePlacementCheckAgreesWithThePlainSearchAcrossWallsAndO
     int cuts = 0, routes = 0;
     for (std::uint64_t seed : {31u, 32u, 33u, 34u}) {
         engine::Random::InitState(seed);
-        const GridKind& kind = kKinds[seed % 2];
+        const GridKind& kind = kKinds[seed % 2 == 0 ? 1 : 4];
         constexpr int kColumns = 20, kRows = 16;
         NodeGraphPtr graph = RandomGrid(kColumns, kRows, 8, kind);
         NodeGraph& g = *graph;
@@ -347,7 +357,7 @@ TEST_F(AStarSearchTest, ATimedSearchFollowsChangesMadeBetweenItsFrames) {
     for (std::uint64_t seed : {21u, 22u, 23u, 24u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         engine::Random::InitState(seed);
-        NodeGraphPtr graph = RandomGrid(26, 20, 18, kKinds[static_cast<std::size_t>(seed % 4)]);
+        NodeGraphPtr graph = RandomGrid(26, 20, 18, kKinds[static_cast<std::size_t>(seed % 5)]);
         NodeGraph& g = *graph;
         const int start = RandomNode(g), end = RandomNode(g);
         PlainSearch plain(g, start, end);
