@@ -7,8 +7,9 @@ namespace game {
 
 void NodeTD::SetNeighbour(std::vector<NodeTD*> nodes, std::vector<float> costs) {
     assert(nodes.size() == costs.size() && "SetNeighbour needs one cost per neighbour node");
-    neighbourNode = std::move(nodes);
-    neighbourCost = std::move(costs);
+    neighbourNode.items_ = std::move(nodes);
+    neighbourCost.items_ = std::move(costs);
+    node_revision::links.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace game

@@ -44,6 +44,13 @@ struct Map {
     }
     // Cell (x, y) is node y x width + x of the graph BuildGraph makes.
     int NodeID(int x, int y) const { return y * width + x; }
+    // Whether a move by (dx, dy), each -1, 0 or 1, leads from an open cell to
+    // an open cell: a diagonal may not cut a blocked corner.
+    bool CanMove(int x, int y, int dx, int dy) const {
+        const bool diagonal = dx != 0 && dy != 0;
+        return (dx != 0 || dy != 0) && Passable(x + dx, y + dy) &&
+               (!diagonal || (Passable(x + dx, y) && Passable(x, y + dy)));
+    }
 };
 
 struct Problem {
@@ -282,13 +289,11 @@ inline game::NodeGraphPtr BuildGraph(const Map& map) {
         std::vector<float> costs;
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                const bool diagonal = dx != 0 && dy != 0;
-                if ((dx == 0 && dy == 0) || !map.Passable(x + dx, y + dy) ||
-                    (diagonal && !(map.Passable(x + dx, y) && map.Passable(x, y + dy)))) {
+                if (!map.CanMove(x, y, dx, dy)) {
                     continue;
                 }
                 nodes.push_back(&(*graph)[static_cast<std::size_t>(map.NodeID(x + dx, y + dy))]);
-                costs.push_back(diagonal ? std::sqrt(2.0f) : 1.0f);
+                costs.push_back(dx != 0 && dy != 0 ? std::sqrt(2.0f) : 1.0f);
             }
         }
         node.SetNeighbour(std::move(nodes), std::move(costs));

@@ -7,12 +7,20 @@
 // prints it with. An optimum of 0 between two different cells says there is no
 // route: the game finding none is then the right answer. With --compare,
 // Boost.Graph's A* searches the same graph in the same run, as a check on the
-// lengths and a yardstick for the speed.
+// lengths and a yardstick for the speed: the time ratio counts the searches
+// alone, and what either side prepares once per graph is printed apart.
 //
 // The output ends with one line
 //   optimal: K/N, worst error: E, total: T s, mean: M ms
 // and the exit code is 0 when every route is optimal (and, with --compare,
 // Boost agrees), 1 when not, 2 for a bad command line or bad input files.
+//
+// gridmap --generate W H BLOCKED SEED PROBLEMS OUT
+//
+// Writes a made-up map and its problems to OUT.map and OUT.map.scen, for
+// timing on sizes no published map has: W x H cells of which BLOCKED percent
+// are blocked at random by SEED (0 for an open map), the four corner-to-corner
+// problems and PROBLEMS more between random open cells.
 
 #include <algorithm>
 #include <chrono>
@@ -23,9 +31,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BoostAStar.h"
+#include "MapMaker.h"
 #include "battle/PathFinder.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
@@ -70,6 +80,45 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     options.map = files[0];
     options.scen = files[1];
     return options;
+}
+
+// The command line of --generate, when it is one; none when it is bad.
+std::optional<std::pair<gridmap::MapRecipe, std::filesystem::path>> ParseGenerate(int argc,
+                                                                                  char** argv) {
+    if (argc != 8) {
+        return std::nullopt;
+    }
+    gridmap::MapRecipe recipe;
+    const auto number = [&](int index, auto& value) {
+        return gridmap::detail::ParseNumber(std::string_view(argv[index]), value);
+    };
+    if (!number(2, recipe.width) || !number(3, recipe.height) ||
+        !number(4, recipe.blockedPercent) || !number(5, recipe.seed) ||
+        !number(6, recipe.randomProblems) || recipe.width < 2 || recipe.height < 2 ||
+        recipe.blockedPercent < 0 || recipe.blockedPercent > 90 || recipe.randomProblems < 0) {
+        return std::nullopt;
+    }
+    return std::pair{recipe, std::filesystem::path(argv[7])};
+}
+
+int Generate(int argc, char** argv) {
+    const auto parsed = ParseGenerate(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr,
+                     "usage: gridmap --generate W H BLOCKED SEED PROBLEMS OUT (W, H at least 2, "
+                     "BLOCKED a percentage up to 90)\n");
+        return kExitBadInput;
+    }
+    const auto& [recipe, prefix] = *parsed;
+    const gridmap::MadeMap made = gridmap::MakeMap(recipe);
+    if (engine::Result<void> written = gridmap::WriteMap(made, prefix); !written) {
+        std::fprintf(stderr, "gridmap: %s\n", written.error().ToString().c_str());
+        return kExitBadInput;
+    }
+    std::printf("wrote %s.map and %s.map.scen: %d x %d cells, %zu problems\n",
+                prefix.string().c_str(), prefix.string().c_str(), recipe.width, recipe.height,
+                made.problems.size());
+    return 0;
 }
 
 double Seconds(Clock::duration d) {
@@ -140,6 +189,7 @@ void PrintMiss(const std::filesystem::path& scen, const gridmap::Problem& p, con
 struct Runs {
     Lengths game, boost;
     double gameSeconds = 0, boostSeconds = 0;
+    double gameSetUpSeconds = 0, boostSetUpSeconds = 0;
 };
 
 // Searches every problem with the game's path finder, smoothing off so that
@@ -148,14 +198,27 @@ struct Runs {
 // the two passes cannot tilt their time ratio.
 Runs Run(game::NodeGraph& graph, const std::vector<gridmap::Problem>& problems, bool compare) {
     game::PathFinder::GetOrCreate()->pathSmoothing = game::_PathSmoothing::Off;
+    Runs runs;
+    // What each side does once per graph stays out of the search times and
+    // is reported on its own: Boost copies the graph into its own form, the
+    // game copies it for its search on the first search of a grid (asked
+    // here with a search that starts at its goal, so that it expands
+    // nothing).
+    Clock::time_point begin = Clock::now();
+    if (!problems.empty()) {
+        game::NodeTD* first = &graph[static_cast<std::size_t>(problems.front().start)];
+        game::PathFinder::ForceSearch(first, first, nullptr, graph);
+    }
+    runs.gameSetUpSeconds = Seconds(Clock::now() - begin);
     std::optional<gridmap::BoostAStar> boost;
     if (compare) {
+        begin = Clock::now();
         boost.emplace(graph);
+        runs.boostSetUpSeconds = Seconds(Clock::now() - begin);
     }
-    Runs runs;
     Clock::duration gameTime{}, boostTime{};
     for (const gridmap::Problem& p : problems) {
-        Clock::time_point begin = Clock::now();
+        begin = Clock::now();
         const std::vector<engine::Vector3> route =
             game::PathFinder::ForceSearch(&graph[static_cast<std::size_t>(p.start)],
                                           &graph[static_cast<std::size_t>(p.goal)], nullptr, graph);
@@ -215,14 +278,19 @@ bool CheckBoost(const Options& options, const std::vector<gridmap::Problem>& pro
     std::printf(
         "boost: agrees with the game on %d/%d, optimal: %d/%d, total: %.3f s, mean: %.3f ms\n",
         agree, n, optimal, n, runs.boostSeconds, n > 0 ? 1000 * runs.boostSeconds / n : 0.0);
-    std::printf("time ratio (game / boost): %.2f\n",
+    std::printf("time ratio (game / boost): %.3f\n",
                 runs.boostSeconds > 0 ? runs.gameSeconds / runs.boostSeconds : 0.0);
+    std::printf("set-up once per graph, not in the times: game %.3f ms, boost %.3f ms\n",
+                1000 * runs.gameSetUpSeconds, 1000 * runs.boostSetUpSeconds);
     return agree == n;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--generate") {
+        return Generate(argc, argv);
+    }
     const std::optional<Options> options = ParseArguments(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: gridmap MAP SCEN [--compare]\n");
