@@ -88,7 +88,7 @@ struct State {
     NestedScratch<Dispatch> dispatchScratch;
     std::vector<GameObject*> sceneWalk;
     std::vector<Entry> joiningMerge;
-    std::vector<Entry> startBatch;
+    NestedScratch<std::vector<Entry>> startBatches;
 };
 
 State& S() {
@@ -452,9 +452,9 @@ void World::RunStarts() {
     if (s.pendingStart.empty()) {
         return;
     }
-    // Start callbacks queue newcomers in pendingStart, never in this batch,
-    // and RunStarts does not nest: one kept buffer serves.
-    std::vector<Entry>& batch = s.startBatch;
+    // Start callbacks queue newcomers in pendingStart, never in this batch.
+    auto lease = s.startBatches.Take();
+    std::vector<Entry>& batch = *lease;
     batch.clear();
     batch.swap(s.pendingStart);
     // Live entries are ordered by kind and by their unique wake sequence, so
