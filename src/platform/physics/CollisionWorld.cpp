@@ -5,6 +5,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -31,9 +32,13 @@ enum class ColliderKind { Sphere, Box, Capsule, Mesh };
 
 // One collider in the world. Its Bullet object carries the broadphase leaf and
 // the shape used for trigger contacts and mesh sweeps; `primitive` is the exact
-// geometry that rays and overlaps are answered from.
-struct Entry {
+// geometry that rays and overlaps are answered from. It watches its transform,
+// which marks it for the next sync when the collider's world pose may change.
+struct Entry final : PoseWatcher {
+    void PoseChanged() override;
+
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, which outlives it
     ColliderKind kind = ColliderKind::Sphere;
     std::uint64_t id = 0;  // order of entering the world; never reused
     std::size_t index = 0;
@@ -71,8 +76,14 @@ struct State {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Entry>> entries;
     std::uint64_t nextId = 1;
-    std::uint64_t syncedStamp = 0;
-    bool dirty = false;
+    // The entries to bring up to date at the next sync: bit i of `dirtyWords`
+    // stands for entries[i], and bit w of `dirtyGroups` says that word w has a
+    // bit set. A sync visits only marked entries, in the order of `entries`, so
+    // the broadphase tree is updated in the same order a walk over every entry
+    // would update it.
+    std::vector<std::uint64_t> dirtyWords;
+    std::vector<std::uint64_t> dirtyGroups;
+    bool anyDirty = false;
     // Trigger pairs (trigger id, other id) touching at the last contact pass.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
 
@@ -88,6 +99,40 @@ struct State {
 State& S() {
     static State* state = new State();
     return *state;
+}
+
+constexpr std::uint64_t Bit(std::size_t index) {
+    return std::uint64_t{1} << (index % 64);
+}
+
+void MarkDirty(std::size_t index) {
+    State& s = S();
+    std::size_t word = index / 64;
+    if (word >= s.dirtyWords.size()) {
+        s.dirtyWords.resize(word + 1, 0);
+        s.dirtyGroups.resize(word / 64 + 1, 0);
+    }
+    s.dirtyWords[word] |= Bit(index);
+    s.dirtyGroups[word / 64] |= Bit(word);
+    s.anyDirty = true;
+}
+
+// Clears the entry's mark and says whether it had one.
+bool ClearDirty(std::size_t index) {
+    State& s = S();
+    std::size_t word = index / 64;
+    if (word >= s.dirtyWords.size() || (s.dirtyWords[word] & Bit(index)) == 0) {
+        return false;
+    }
+    s.dirtyWords[word] &= ~Bit(index);
+    if (s.dirtyWords[word] == 0) {
+        s.dirtyGroups[word / 64] &= ~Bit(word);
+    }
+    return true;
+}
+
+void Entry::PoseChanged() {
+    MarkDirty(index);
 }
 
 btVector3 ToBt(const Vector3& v) {
@@ -293,8 +338,10 @@ void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& 
     e.object.setWorldTransform(ToBt(e.rotation, e.origin));
 }
 
+// Reads the world matrix whatever else happens: that is what re-arms the
+// transform to tell the entry about its next move.
 void SyncEntry(Entry& e) {
-    const Transform& t = *e.collider->transform();
+    const Transform& t = *e.transform;
     const Matrix4x4& matrix = t.localToWorldMatrix();
     bool moved = !e.built || std::memcmp(matrix.values, e.matrix.values, sizeof matrix.values) != 0;
     bool reshaped = !e.built || FieldsChanged(e);
@@ -549,10 +596,12 @@ void CollisionWorld::Add(Collider& collider) {
         entry->kind = ColliderKind::Mesh;
     }
     entry->object.setUserPointer(entry.get());
+    entry->transform = collider.transform();
+    entry->transform->AddPoseWatcher(*entry);
     collider.worldHandle_ = entry.get();
     s.entries.push_back(std::move(entry));
     // Built at the next query, so fields set right after AddComponent count.
-    s.dirty = true;
+    MarkDirty(s.entries.size() - 1);
 }
 
 void CollisionWorld::Remove(Collider& collider) {
@@ -564,9 +613,16 @@ void CollisionWorld::Remove(Collider& collider) {
     if (entry->inBroadphase) {
         s.world.removeCollisionObject(&entry->object);
     }
+    entry->transform->RemovePoseWatcher(*entry);
     collider.worldHandle_ = nullptr;
     std::size_t index = entry->index;
-    if (index + 1 != s.entries.size()) {
+    ClearDirty(index);
+    std::size_t last = s.entries.size() - 1;
+    if (index != last) {
+        // The last entry takes the freed place, and its mark with it.
+        if (ClearDirty(last)) {
+            MarkDirty(index);
+        }
         s.entries[index] = std::move(s.entries.back());
         s.entries[index]->index = index;
     }
@@ -575,14 +631,20 @@ void CollisionWorld::Remove(Collider& collider) {
 
 void CollisionWorld::Sync() {
     State& s = S();
-    if (!s.dirty && Transform::ChangeStamp() == s.syncedStamp) {
+    if (!s.anyDirty) {
         return;
     }
-    for (auto& entry : s.entries) {
-        SyncEntry(*entry);
+    for (std::size_t group = 0; group < s.dirtyGroups.size(); ++group) {
+        for (std::uint64_t words = s.dirtyGroups[group]; words != 0; words &= words - 1) {
+            std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
+            for (std::uint64_t bits = s.dirtyWords[word]; bits != 0; bits &= bits - 1) {
+                SyncEntry(*s.entries[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+            }
+            s.dirtyWords[word] = 0;
+        }
+        s.dirtyGroups[group] = 0;
     }
-    s.syncedStamp = Transform::ChangeStamp();
-    s.dirty = false;
+    s.anyDirty = false;
 }
 
 void CollisionWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -763,11 +825,14 @@ void CollisionWorld::Reset() {
         if (entry->inBroadphase) {
             s.world.removeCollisionObject(&entry->object);
         }
+        entry->transform->RemovePoseWatcher(*entry);
         entry->collider->worldHandle_ = nullptr;
     }
     s.entries.clear();
     s.touching.clear();
-    s.dirty = false;
+    s.dirtyWords.clear();
+    s.dirtyGroups.clear();
+    s.anyDirty = false;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "platform/core/Debug.h"
 #include "platform/scene/GameObject.h"
@@ -11,7 +12,10 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Transform)
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    assert(poseWatchers_ == nullptr &&
+           "a PoseWatcher outlived its transform; remove it before the transform goes");
+}
 
 // ---- hierarchy ----
 
@@ -149,15 +153,37 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 // ---- pose ----
 
+// Reading the world matrix cleans a transform and its ancestors, never its
+// children, so a dirty transform's subtree is always dirty too: the walk stops
+// there, and the watchers below were told when their transforms went dirty.
 void Transform::Invalidate() {
-    ++changeStamp_;
     hasChanged = true;
     if (worldDirty_) {
-        return;  // a dirty transform's subtree is dirty already
+        return;
     }
     worldDirty_ = true;
+    for (PoseWatcher* watcher = poseWatchers_; watcher != nullptr;
+         watcher = watcher->nextWatcher_) {
+        watcher->PoseChanged();
+    }
     for (Transform* child : children_) {
         child->Invalidate();
+    }
+}
+
+void Transform::AddPoseWatcher(PoseWatcher& watcher) {
+    assert(watcher.nextWatcher_ == nullptr && "a PoseWatcher watches one transform at a time");
+    watcher.nextWatcher_ = poseWatchers_;
+    poseWatchers_ = &watcher;
+}
+
+void Transform::RemovePoseWatcher(PoseWatcher& watcher) {
+    for (PoseWatcher** link = &poseWatchers_; *link != nullptr; link = &(*link)->nextWatcher_) {
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
     }
 }
 
