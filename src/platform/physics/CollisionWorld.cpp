@@ -92,6 +92,8 @@ struct State {
         // trigger pass ask for what they need.
         broadphase.m_deferedcollide = true;
         gDbvtMargin = kBroadphaseMargin;
+        // No velocity prediction (the library's default): UpdateLeaf relies on it.
+        broadphase.m_prediction = 0;
     }
 };
 
@@ -338,6 +340,33 @@ void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& 
     e.object.setWorldTransform(ToBt(e.rotation, e.origin));
 }
 
+// Brings the entry's broadphase leaf to its shape's box. The leaf is kept
+// larger than the box (kBroadphaseMargin), and while the box stays inside it
+// the library's own update would leave the tree as it is: then only the box
+// the proxy records is written, and the library's bookkeeping is skipped. The
+// tree is thus updated exactly where and when the library would update it.
+// (The library's velocity prediction, which reads the recorded box of the
+// previous update, is off: see State.)
+void UpdateLeaf(Entry& e) {
+    btVector3 low;
+    btVector3 high;
+    e.shape->getAabb(e.object.getWorldTransform(), low, high);
+    // The library grows every box by its contact threshold, and so must we.
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    auto* proxy = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle());
+    if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) {
+        proxy->m_aabbMin = low;
+        proxy->m_aabbMax = high;
+        return;
+    }
+    S().world.updateSingleAabb(&e.object);
+    assert(proxy->m_aabbMin == low && proxy->m_aabbMax == high &&
+           "UpdateLeaf must compute the box exactly as btCollisionWorld::updateSingleAabb does");
+}
+
 // Reads the world matrix whatever else happens: that is what re-arms the
 // transform to tell the entry about its next move.
 void SyncEntry(Entry& e) {
@@ -370,7 +399,7 @@ void SyncEntry(Entry& e) {
         s.world.removeCollisionObject(&e.object);
         e.inBroadphase = false;
     } else if (wanted) {
-        s.world.updateSingleAabb(&e.object);
+        UpdateLeaf(e);
     }
 }
 
