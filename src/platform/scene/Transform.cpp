@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/core/Debug.h"
 #include "platform/scene/GameObject.h"
@@ -113,14 +114,23 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
+// An object is listed once under its parent or among its scene's roots. A
+// scene holds thousands of roots, and the one leaving is usually recent (a
+// pooled shot parked again), so roots are searched from the back.
 void Transform::DetachFromParent() {
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end()) {
+            siblings.erase(it);
+        }
         parent_ = nullptr;
     } else if (Scene* scene = gameObject()->scene()) {
         auto& roots = scene->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
+        auto it = std::find(roots.rbegin(), roots.rend(), gameObject());
+        if (it != roots.rend()) {
+            roots.erase(std::next(it).base());
+        }
     }
 }
 
