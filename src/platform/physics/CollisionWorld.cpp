@@ -37,17 +37,18 @@ enum class ColliderKind { Sphere, Box, Capsule, Mesh };
 struct Entry final : PoseWatcher {
     void PoseChanged() override;
 
+    // What every sync and query reads comes first, to share cache lines.
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, which outlives it
-    ColliderKind kind = ColliderKind::Sphere;
-    std::uint64_t id = 0;  // order of entering the world; never reused
+    std::uint64_t id = 0;            // order of entering the world; never reused
     std::size_t index = 0;
+    ColliderKind kind = ColliderKind::Sphere;
     bool built = false;
     bool inBroadphase = false;
     bool warnedMeshName = false;
+    PrimitiveShape primitive;
 
-    // The inputs last read, to notice changes.
-    Matrix4x4 matrix;
+    // The collider's fields last read, to notice changes.
     Vector3 center;
     float radius = 0;
     Vector3 size;
@@ -59,14 +60,13 @@ struct Entry final : PoseWatcher {
     std::size_t triangleCount = 0;
     Vector3 meshScale;
 
-    PrimitiveShape primitive;
     // A mesh's frame: where its scaled local vertices are placed.
     Vector3 origin;
     Quaternion rotation = Quaternion::identity();
 
-    btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape reads
+    btCollisionObject object;
 };
 
 struct State {
@@ -243,15 +243,21 @@ void SetShape(Entry& e, std::unique_ptr<btCollisionShape> shape) {
 
 void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
                     const Vector3& position) {
-    PrimitiveShape before = e.primitive;
     PrimitiveShape& p = e.primitive;
+    // The library's basis depends on the rotation alone: while that stays the
+    // same to the bit (a creep walking straight on), only the origin moves.
+    const bool turned = !e.built || std::memcmp(&p.rotation, &rotation, sizeof rotation) != 0;
+    const float radiusBefore = p.radius;
+    const float halfSegmentBefore = p.halfSegment;
+    const int axisBefore = p.axis;
+    const Vector3 halfExtentsBefore = p.halfExtents;
     p.rotation = rotation;
     p.center = position + rotation * Vector3::Scale(e.center, scale);
     switch (e.kind) {
         case ColliderKind::Sphere:
             p.kind = PrimitiveShape::Kind::Sphere;
             p.radius = std::fabs(e.radius) * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
-            if (!e.shape || before.radius != p.radius) {
+            if (!e.shape || radiusBefore != p.radius) {
                 SetShape(e, std::make_unique<btSphereShape>(p.radius));
             }
             break;
@@ -259,7 +265,7 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
             p.kind = PrimitiveShape::Kind::Box;
             Vector3 half = Vector3::Scale(e.size, scale) * 0.5f;
             p.halfExtents = Vector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z));
-            if (!e.shape || !Same(before.halfExtents, p.halfExtents)) {
+            if (!e.shape || !Same(halfExtentsBefore, p.halfExtents)) {
                 SetShape(e, std::make_unique<btBoxShape>(ToBt(p.halfExtents)));
             }
             break;
@@ -271,8 +277,8 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
             float across = MaxAbs(scale[(p.axis + 1) % 3], scale[(p.axis + 2) % 3]);
             p.radius = std::fabs(e.radius) * across;
             p.halfSegment = std::max(0.0f, std::fabs(e.height) * along * 0.5f - p.radius);
-            if (!e.shape || before.radius != p.radius || before.halfSegment != p.halfSegment ||
-                before.axis != p.axis) {
+            if (!e.shape || radiusBefore != p.radius || halfSegmentBefore != p.halfSegment ||
+                axisBefore != p.axis) {
                 float segment = p.halfSegment * 2;
                 if (p.axis == 0) {
                     SetShape(e, std::make_unique<btCapsuleShapeX>(p.radius, segment));
@@ -287,7 +293,12 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
         case ColliderKind::Mesh:
             break;
     }
-    e.object.setWorldTransform(ToBt(p.rotation, p.center));
+    if (turned) {
+        e.object.setWorldTransform(ToBt(p.rotation, p.center));
+    } else {
+        e.object.setWorldTransform(
+            btTransform(e.object.getWorldTransform().getBasis(), ToBt(p.center)));
+    }
 }
 
 // Vertices are stored scaled, so the library only ever rotates and moves them;
@@ -350,7 +361,16 @@ void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& 
 void UpdateLeaf(Entry& e) {
     btVector3 low;
     btVector3 high;
-    e.shape->getAabb(e.object.getWorldTransform(), low, high);
+    if (e.kind == ColliderKind::Sphere) {
+        // btSphereShape's box: the centre give or take its margin, which is
+        // its radius; read from the primitive it was made from.
+        const Vector3& c = e.primitive.center;
+        const float r = e.primitive.radius;
+        low = btVector3(c.x - r, c.y - r, c.z - r);
+        high = btVector3(c.x + r, c.y + r, c.z + r);
+    } else {
+        e.shape->getAabb(e.object.getWorldTransform(), low, high);
+    }
     // The library grows every box by its contact threshold, and so must we.
     btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                         gContactBreakingThreshold);
@@ -369,15 +389,13 @@ void UpdateLeaf(Entry& e) {
 
 // Reads the world matrix whatever else happens: that is what re-arms the
 // transform to tell the entry about its next move.
+// Only entries whose pose may have changed come here, so each is rebuilt
+// without comparing poses first; one that did not move rebuilds to the same
+// values and leaves its leaf where it is.
 void SyncEntry(Entry& e) {
     const Transform& t = *e.transform;
     const Matrix4x4& matrix = t.localToWorldMatrix();
-    bool moved = !e.built || std::memcmp(matrix.values, e.matrix.values, sizeof matrix.values) != 0;
     bool reshaped = !e.built || FieldsChanged(e);
-    if (!moved && !reshaped) {
-        return;
-    }
-    e.matrix = matrix;
     if (reshaped) {
         ReadFields(e);
     }
