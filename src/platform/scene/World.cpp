@@ -148,6 +148,7 @@ GameObject* World::NewObject(std::string name, const ComponentType* transformTyp
     }
     transform->gameObject_ = object;
     object->transform_ = static_cast<Transform*>(transform.get());
+    transform->transform_ = object->transform_;
     object->components_.push_back(std::move(transform));
     Register(*object);
     return object;
@@ -226,6 +227,7 @@ void World::Attach(GameObject& object, Transform* parent, Scene* scene) {
 
 Component* World::AttachComponentRaw(GameObject& object, std::unique_ptr<Component> component) {
     component->gameObject_ = &object;
+    component->transform_ = object.transform_;
     Component* raw = component.get();
     object.components_.push_back(std::move(component));
     return raw;
