@@ -47,6 +47,9 @@ struct Entry final : PoseWatcher {
     bool inBroadphase = false;
     bool warnedMeshName = false;
     PrimitiveShape primitive;
+    // The broadphase leaf while in the broadphase: the library keeps one leaf
+    // per proxy for the proxy's life.
+    const btDbvtNode* leaf = nullptr;
 
     // The collider's fields last read, to notice changes.
     Vector3 center;
@@ -353,11 +356,11 @@ void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& 
 
 // Brings the entry's broadphase leaf to its shape's box. The leaf is kept
 // larger than the box (kBroadphaseMargin), and while the box stays inside it
-// the library's own update would leave the tree as it is: then only the box
-// the proxy records is written, and the library's bookkeeping is skipped. The
-// tree is thus updated exactly where and when the library would update it.
-// (The library's velocity prediction, which reads the recorded box of the
-// previous update, is off: see State.)
+// the library's own update would leave the tree as it is, so the library is
+// not called at all: the tree is updated exactly where and when the library
+// would update it. The box the proxy records then goes stale; the library
+// reads it only for velocity prediction, which is off (see State), and for
+// pair finding, which this world never asks for.
 void UpdateLeaf(Entry& e) {
     btVector3 low;
     btVector3 high;
@@ -376,19 +379,16 @@ void UpdateLeaf(Entry& e) {
                         gContactBreakingThreshold);
     low -= threshold;
     high += threshold;
-    auto* proxy = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle());
-    if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) {
-        proxy->m_aabbMin = low;
-        proxy->m_aabbMax = high;
+    if (e.leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) {
         return;
     }
     S().world.updateSingleAabb(&e.object);
+    [[maybe_unused]] auto* proxy = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle());
     assert(proxy->m_aabbMin == low && proxy->m_aabbMax == high &&
            "UpdateLeaf must compute the box exactly as btCollisionWorld::updateSingleAabb does");
+    assert(proxy->leaf == e.leaf && "the library moved a proxy to another leaf");
 }
 
-// Reads the world matrix whatever else happens: that is what re-arms the
-// transform to tell the entry about its next move.
 // Only entries whose pose may have changed come here, so each is rebuilt
 // without comparing poses first; one that did not move rebuilds to the same
 // values and leaves its leaf where it is.
@@ -413,9 +413,11 @@ void SyncEntry(Entry& e) {
     if (wanted && !e.inBroadphase) {
         s.world.addCollisionObject(&e.object);
         e.inBroadphase = true;
+        e.leaf = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf;
     } else if (!wanted && e.inBroadphase) {
         s.world.removeCollisionObject(&e.object);
         e.inBroadphase = false;
+        e.leaf = nullptr;
     } else if (wanted) {
         UpdateLeaf(e);
     }
