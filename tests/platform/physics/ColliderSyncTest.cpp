@@ -140,12 +140,17 @@ TEST_F(ColliderSync, AColliderMovedThenDestroyedBeforeTheQueryLeavesTheOthersRig
     EXPECT_EQ(At({3, 0, 10}), Only("Last"));
     EXPECT_EQ(At({0, 0, 5}), Only("Middle"));
 
-    // Destroyed at the end of the frame, gone for queries at once.
+    // In its new place it still hears of its moves.
     last->transform()->SetPosition({6, 0, 10});
+    EXPECT_EQ(At({6, 0, 10}), Only("Last"));
+    EXPECT_EQ(At({3, 0, 10}), None());
+
+    // Destroyed at the end of the frame, gone for queries at once.
+    last->transform()->SetPosition({9, 0, 10});
     engine::Destroy(last->gameObject());
-    EXPECT_EQ(At({6, 0, 10}), None());
+    EXPECT_EQ(At({9, 0, 10}), None());
     Frame();
-    EXPECT_EQ(At({6, 0, 10}), None());
+    EXPECT_EQ(At({9, 0, 10}), None());
 
     // A moved parent destroyed with its collider child.
     GameObject* parent = GameObject::Create("Parent");
