@@ -15,8 +15,10 @@ namespace engine {
 // behaviours of its object.
 //
 // The shape fields are read when the collider enters the world and again at
-// the first query after any transform has changed, so a collider added and
-// then sized in the same call is queried with the size it was given.
+// the first query after its object's world pose has changed (a move, turn or
+// scale of it or of an ancestor), so a collider added and then sized in the
+// same call is queried with the size it was given. A shape changed in place
+// alone is seen once the collider moves or is enabled again.
 class Collider : public Behaviour {
   public:
     // In the world before any script of the activation that enables it wakes.

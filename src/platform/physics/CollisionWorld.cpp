@@ -5,6 +5,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -31,18 +32,26 @@ enum class ColliderKind { Sphere, Box, Capsule, Mesh };
 
 // One collider in the world. Its Bullet object carries the broadphase leaf and
 // the shape used for trigger contacts and mesh sweeps; `primitive` is the exact
-// geometry that rays and overlaps are answered from.
-struct Entry {
+// geometry that rays and overlaps are answered from. It watches its transform,
+// which marks it for the next sync when the collider's world pose may change.
+struct Entry final : PoseWatcher {
+    void PoseChanged() override;
+
+    // What every sync and query reads comes first, to share cache lines.
     Collider* collider = nullptr;
-    ColliderKind kind = ColliderKind::Sphere;
-    std::uint64_t id = 0;  // order of entering the world; never reused
+    Transform* transform = nullptr;  // the collider's, which outlives it
+    std::uint64_t id = 0;            // order of entering the world; never reused
     std::size_t index = 0;
+    ColliderKind kind = ColliderKind::Sphere;
     bool built = false;
     bool inBroadphase = false;
     bool warnedMeshName = false;
+    PrimitiveShape primitive;
+    // The broadphase leaf while in the broadphase: the library keeps one leaf
+    // per proxy for the proxy's life.
+    const btDbvtNode* leaf = nullptr;
 
-    // The inputs last read, to notice changes.
-    Matrix4x4 matrix;
+    // The collider's fields last read, to notice changes.
     Vector3 center;
     float radius = 0;
     Vector3 size;
@@ -54,14 +63,13 @@ struct Entry {
     std::size_t triangleCount = 0;
     Vector3 meshScale;
 
-    PrimitiveShape primitive;
     // A mesh's frame: where its scaled local vertices are placed.
     Vector3 origin;
     Quaternion rotation = Quaternion::identity();
 
-    btCollisionObject object;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleMesh> mesh;  // the triangles a mesh shape reads
+    btCollisionObject object;
 };
 
 struct State {
@@ -71,8 +79,14 @@ struct State {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<std::unique_ptr<Entry>> entries;
     std::uint64_t nextId = 1;
-    std::uint64_t syncedStamp = 0;
-    bool dirty = false;
+    // The entries to bring up to date at the next sync: bit i of `dirtyWords`
+    // stands for entries[i], and bit w of `dirtyGroups` says that word w has a
+    // bit set. A sync visits only marked entries, in the order of `entries`, so
+    // the broadphase tree is updated in the same order a walk over every entry
+    // would update it.
+    std::vector<std::uint64_t> dirtyWords;
+    std::vector<std::uint64_t> dirtyGroups;
+    bool anyDirty = false;
     // Trigger pairs (trigger id, other id) touching at the last contact pass.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
     // Entries of colliders that left the world, kept for the next to enter:
@@ -95,6 +109,8 @@ struct State {
         // trigger pass ask for what they need.
         broadphase.m_deferedcollide = true;
         gDbvtMargin = kBroadphaseMargin;
+        // No velocity prediction (the library's default): UpdateLeaf relies on it.
+        broadphase.m_prediction = 0;
     }
 };
 
@@ -102,6 +118,40 @@ struct State {
 State& S() {
     static State* state = new State();
     return *state;
+}
+
+constexpr std::uint64_t Bit(std::size_t index) {
+    return std::uint64_t{1} << (index % 64);
+}
+
+void MarkDirty(std::size_t index) {
+    State& s = S();
+    std::size_t word = index / 64;
+    if (word >= s.dirtyWords.size()) {
+        s.dirtyWords.resize(word + 1, 0);
+        s.dirtyGroups.resize(word / 64 + 1, 0);
+    }
+    s.dirtyWords[word] |= Bit(index);
+    s.dirtyGroups[word / 64] |= Bit(word);
+    s.anyDirty = true;
+}
+
+// Clears the entry's mark and says whether it had one.
+bool ClearDirty(std::size_t index) {
+    State& s = S();
+    std::size_t word = index / 64;
+    if (word >= s.dirtyWords.size() || (s.dirtyWords[word] & Bit(index)) == 0) {
+        return false;
+    }
+    s.dirtyWords[word] &= ~Bit(index);
+    if (s.dirtyWords[word] == 0) {
+        s.dirtyGroups[word / 64] &= ~Bit(word);
+    }
+    return true;
+}
+
+void Entry::PoseChanged() {
+    MarkDirty(index);
 }
 
 btVector3 ToBt(const Vector3& v) {
@@ -210,15 +260,21 @@ void SetShape(Entry& e, std::unique_ptr<btCollisionShape> shape) {
 
 void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
                     const Vector3& position) {
-    PrimitiveShape before = e.primitive;
     PrimitiveShape& p = e.primitive;
+    // The library's basis depends on the rotation alone: while that stays the
+    // same to the bit (a creep walking straight on), only the origin moves.
+    const bool turned = !e.built || std::memcmp(&p.rotation, &rotation, sizeof rotation) != 0;
+    const float radiusBefore = p.radius;
+    const float halfSegmentBefore = p.halfSegment;
+    const int axisBefore = p.axis;
+    const Vector3 halfExtentsBefore = p.halfExtents;
     p.rotation = rotation;
     p.center = position + rotation * Vector3::Scale(e.center, scale);
     switch (e.kind) {
         case ColliderKind::Sphere:
             p.kind = PrimitiveShape::Kind::Sphere;
             p.radius = std::fabs(e.radius) * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
-            if (!e.shape || before.radius != p.radius) {
+            if (!e.shape || radiusBefore != p.radius) {
                 SetShape(e, std::make_unique<btSphereShape>(p.radius));
             }
             break;
@@ -226,7 +282,7 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
             p.kind = PrimitiveShape::Kind::Box;
             Vector3 half = Vector3::Scale(e.size, scale) * 0.5f;
             p.halfExtents = Vector3(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z));
-            if (!e.shape || !Same(before.halfExtents, p.halfExtents)) {
+            if (!e.shape || !Same(halfExtentsBefore, p.halfExtents)) {
                 SetShape(e, std::make_unique<btBoxShape>(ToBt(p.halfExtents)));
             }
             break;
@@ -238,8 +294,8 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
             float across = MaxAbs(scale[(p.axis + 1) % 3], scale[(p.axis + 2) % 3]);
             p.radius = std::fabs(e.radius) * across;
             p.halfSegment = std::max(0.0f, std::fabs(e.height) * along * 0.5f - p.radius);
-            if (!e.shape || before.radius != p.radius || before.halfSegment != p.halfSegment ||
-                before.axis != p.axis) {
+            if (!e.shape || radiusBefore != p.radius || halfSegmentBefore != p.halfSegment ||
+                axisBefore != p.axis) {
                 float segment = p.halfSegment * 2;
                 if (p.axis == 0) {
                     SetShape(e, std::make_unique<btCapsuleShapeX>(p.radius, segment));
@@ -254,7 +310,12 @@ void BuildPrimitive(Entry& e, const Vector3& scale, const Quaternion& rotation,
         case ColliderKind::Mesh:
             break;
     }
-    e.object.setWorldTransform(ToBt(p.rotation, p.center));
+    if (turned) {
+        e.object.setWorldTransform(ToBt(p.rotation, p.center));
+    } else {
+        e.object.setWorldTransform(
+            btTransform(e.object.getWorldTransform().getBasis(), ToBt(p.center)));
+    }
 }
 
 // Vertices are stored scaled, so the library only ever rotates and moves them;
@@ -307,15 +368,48 @@ void BuildMesh(Entry& e, bool reshaped, const Vector3& scale, const Quaternion& 
     e.object.setWorldTransform(ToBt(e.rotation, e.origin));
 }
 
-void SyncEntry(Entry& e) {
-    const Transform& t = *e.collider->transform();
-    const Matrix4x4& matrix = t.localToWorldMatrix();
-    bool moved = !e.built || std::memcmp(matrix.values, e.matrix.values, sizeof matrix.values) != 0;
-    bool reshaped = !e.built || FieldsChanged(e);
-    if (!moved && !reshaped) {
+// Brings the entry's broadphase leaf to its shape's box. The leaf is kept
+// larger than the box (kBroadphaseMargin), and while the box stays inside it
+// the library's own update would leave the tree as it is, so the library is
+// not called at all: the tree is updated exactly where and when the library
+// would update it. The box the proxy records then goes stale; the library
+// reads it only for velocity prediction, which is off (see State), and for
+// pair finding, which this world never asks for.
+void UpdateLeaf(Entry& e) {
+    btVector3 low;
+    btVector3 high;
+    if (e.kind == ColliderKind::Sphere) {
+        // btSphereShape's box: the centre give or take its margin, which is
+        // its radius; read from the primitive it was made from.
+        const Vector3& c = e.primitive.center;
+        const float r = e.primitive.radius;
+        low = btVector3(c.x - r, c.y - r, c.z - r);
+        high = btVector3(c.x + r, c.y + r, c.z + r);
+    } else {
+        e.shape->getAabb(e.object.getWorldTransform(), low, high);
+    }
+    // The library grows every box by its contact threshold, and so must we.
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    if (e.leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) {
         return;
     }
-    e.matrix = matrix;
+    S().world.updateSingleAabb(&e.object);
+    [[maybe_unused]] auto* proxy = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle());
+    assert(proxy->m_aabbMin == low && proxy->m_aabbMax == high &&
+           "UpdateLeaf must compute the box exactly as btCollisionWorld::updateSingleAabb does");
+    assert(proxy->leaf == e.leaf && "the library moved a proxy to another leaf");
+}
+
+// Only entries whose pose may have changed come here, so each is rebuilt
+// without comparing poses first; one that did not move rebuilds to the same
+// values and leaves its leaf where it is.
+void SyncEntry(Entry& e) {
+    const Transform& t = *e.transform;
+    const Matrix4x4& matrix = t.localToWorldMatrix();
+    bool reshaped = !e.built || FieldsChanged(e);
     if (reshaped) {
         ReadFields(e);
     }
@@ -333,11 +427,13 @@ void SyncEntry(Entry& e) {
     if (wanted && !e.inBroadphase) {
         s.world.addCollisionObject(&e.object);
         e.inBroadphase = true;
+        e.leaf = static_cast<btDbvtProxy*>(e.object.getBroadphaseHandle())->leaf;
     } else if (!wanted && e.inBroadphase) {
         s.world.removeCollisionObject(&e.object);
         e.inBroadphase = false;
+        e.leaf = nullptr;
     } else if (wanted) {
-        s.world.updateSingleAabb(&e.object);
+        UpdateLeaf(e);
     }
 }
 
@@ -571,10 +667,12 @@ void CollisionWorld::Add(Collider& collider) {
         entry->kind = ColliderKind::Mesh;
     }
     entry->object.setUserPointer(entry.get());
+    entry->transform = collider.transform();
+    entry->transform->AddPoseWatcher(*entry);
     collider.worldHandle_ = entry.get();
     s.entries.push_back(std::move(entry));
     // Built at the next query, so fields set right after AddComponent count.
-    s.dirty = true;
+    MarkDirty(s.entries.size() - 1);
 }
 
 void CollisionWorld::Remove(Collider& collider) {
@@ -586,10 +684,17 @@ void CollisionWorld::Remove(Collider& collider) {
     if (entry->inBroadphase) {
         s.world.removeCollisionObject(&entry->object);
     }
+    entry->transform->RemovePoseWatcher(*entry);
     collider.worldHandle_ = nullptr;
     std::size_t index = entry->index;
+    ClearDirty(index);
+    std::size_t last = s.entries.size() - 1;
     std::unique_ptr<Entry> removed = std::move(s.entries[index]);
-    if (index + 1 != s.entries.size()) {
+    if (index != last) {
+        // The last entry takes the freed place, and its mark with it.
+        if (ClearDirty(last)) {
+            MarkDirty(index);
+        }
         s.entries[index] = std::move(s.entries.back());
         s.entries[index]->index = index;
     }
@@ -602,14 +707,20 @@ void CollisionWorld::Remove(Collider& collider) {
 
 void CollisionWorld::Sync() {
     State& s = S();
-    if (!s.dirty && Transform::ChangeStamp() == s.syncedStamp) {
+    if (!s.anyDirty) {
         return;
     }
-    for (auto& entry : s.entries) {
-        SyncEntry(*entry);
+    for (std::size_t group = 0; group < s.dirtyGroups.size(); ++group) {
+        for (std::uint64_t words = s.dirtyGroups[group]; words != 0; words &= words - 1) {
+            std::size_t word = group * 64 + static_cast<std::size_t>(std::countr_zero(words));
+            for (std::uint64_t bits = s.dirtyWords[word]; bits != 0; bits &= bits - 1) {
+                SyncEntry(*s.entries[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))]);
+            }
+            s.dirtyWords[word] = 0;
+        }
+        s.dirtyGroups[group] = 0;
     }
-    s.syncedStamp = Transform::ChangeStamp();
-    s.dirty = false;
+    s.anyDirty = false;
 }
 
 void CollisionWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -796,11 +907,14 @@ void CollisionWorld::Reset() {
         if (entry->inBroadphase) {
             s.world.removeCollisionObject(&entry->object);
         }
+        entry->transform->RemovePoseWatcher(*entry);
         entry->collider->worldHandle_ = nullptr;
     }
     s.entries.clear();
     s.touching.clear();
-    s.dirty = false;
+    s.dirtyWords.clear();
+    s.dirtyGroups.clear();
+    s.anyDirty = false;
 }
 
 }  // namespace engine

@@ -18,8 +18,9 @@ class CollisionWorld {
     static void Add(Collider& collider);
     static void Remove(Collider& collider);
 
-    // Brings every entry to its collider's current transform and shape fields;
-    // cheap when nothing has changed since the last call.
+    // Brings every entry whose transform changed since the last call (or that
+    // is new) to its collider's current pose and shape fields; the others are
+    // not visited.
     static void Sync();
 
     // Every hit along the ray (unit direction) within maxDistance, or only the

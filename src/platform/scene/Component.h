@@ -25,7 +25,8 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // The object's transform, held here too: game code reaches it constantly.
+    Transform* transform() const { return transform_; }
     std::string_view name() const override;
 
     // The registered type: class name, factory, clone and execution order.
@@ -48,6 +49,7 @@ class Component : public Object {
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // gameObject_'s, set with it
 };
 
 // Declares a component's type hook; put it in the class body:

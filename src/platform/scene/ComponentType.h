@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@ namespace engine {
 
 class Component;
 class Behaviour;
+
+// The per-step and per-frame callbacks of a behaviour, as bits of
+// ComponentType::passes.
+enum class Pass : std::uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4 };
 
 // What the engine knows of a component class: the name content files use, how
 // to make a default one and its execution order (lower runs first; objects'
@@ -27,6 +32,9 @@ struct ComponentType {
     // same activation, whatever the execution orders: a script that wakes in a
     // freshly loaded scene, clone or activated subtree must already see them.
     bool wakesFirst = false;
+    // The Pass bits of the callbacks the class overrides. A pass leaves out
+    // the behaviours whose callback is the empty one of Behaviour.
+    std::uint8_t passes = 0;
 };
 
 // The name table of component classes for content files.
@@ -47,6 +55,24 @@ concept WakesFirst = requires {
     T::wakesFirst;
 };
 
+// Which of the per-step and per-frame callbacks T overrides: a name that T
+// does not declare anew is found in Behaviour, with Behaviour's member type.
+template <class T>
+constexpr std::uint8_t PassesOf() {
+    using Plain = void (Behaviour::*)();
+    std::uint8_t passes = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) {
+        passes |= static_cast<std::uint8_t>(Pass::FixedUpdate);
+    }
+    if constexpr (!std::is_same_v<decltype(&T::Update), Plain>) {
+        passes |= static_cast<std::uint8_t>(Pass::Update);
+    }
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>) {
+        passes |= static_cast<std::uint8_t>(Pass::LateUpdate);
+    }
+    return passes;
+}
+
 template <class T>
 ComponentType& ComponentTypeOf() {
     static ComponentType type = [] {
@@ -56,6 +82,9 @@ ComponentType& ComponentTypeOf() {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }
         t.isBehaviour = std::is_base_of_v<Behaviour, T>;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            t.passes = PassesOf<T>();
+        }
         if constexpr (HasExecutionOrder<T>) {
             t.executionOrder = T::executionOrder;
         }

@@ -53,6 +53,7 @@ Component* GameObject::AddComponent(const ComponentType& type) {
     }
     std::unique_ptr<Component> component = type.create();
     component->gameObject_ = this;
+    component->transform_ = transform_;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     World::OnComponentAdded(*raw);
@@ -220,10 +221,6 @@ void DontDestroyOnLoad(GameObject* object) {
 }
 
 // ---- Component and Behaviour ----
-
-Transform* Component::transform() const {
-    return gameObject_ != nullptr ? gameObject_->transform() : nullptr;
-}
 
 std::string_view Component::name() const {
     return gameObject_ != nullptr ? gameObject_->name() : std::string_view();

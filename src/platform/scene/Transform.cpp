@@ -1,6 +1,8 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 
 #include "platform/core/Debug.h"
 #include "platform/scene/GameObject.h"
@@ -11,7 +13,10 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Transform)
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+    assert(poseWatchers_ == nullptr &&
+           "a PoseWatcher outlived its transform; remove it before the transform goes");
+}
 
 // ---- hierarchy ----
 
@@ -109,14 +114,23 @@ Transform* Transform::FindDeep(std::string_view name) const {
     return nullptr;
 }
 
+// An object is listed once under its parent or among its scene's roots. A
+// scene holds thousands of roots, and the one leaving is usually recent (a
+// pooled shot parked again), so roots are searched from the back.
 void Transform::DetachFromParent() {
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        auto it = std::find(siblings.begin(), siblings.end(), this);
+        if (it != siblings.end()) {
+            siblings.erase(it);
+        }
         parent_ = nullptr;
     } else if (Scene* scene = gameObject()->scene()) {
         auto& roots = scene->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
+        auto it = std::find(roots.rbegin(), roots.rend(), gameObject());
+        if (it != roots.rend()) {
+            roots.erase(std::next(it).base());
+        }
     }
 }
 
@@ -149,15 +163,37 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 // ---- pose ----
 
+// Reading the world matrix cleans a transform and its ancestors, never its
+// children, so a dirty transform's subtree is always dirty too: the walk stops
+// there, and the watchers below were told when their transforms went dirty.
 void Transform::Invalidate() {
-    ++changeStamp_;
     hasChanged = true;
     if (worldDirty_) {
-        return;  // a dirty transform's subtree is dirty already
+        return;
     }
     worldDirty_ = true;
+    for (PoseWatcher* watcher = poseWatchers_; watcher != nullptr;
+         watcher = watcher->nextWatcher_) {
+        watcher->PoseChanged();
+    }
     for (Transform* child : children_) {
         child->Invalidate();
+    }
+}
+
+void Transform::AddPoseWatcher(PoseWatcher& watcher) {
+    assert(watcher.nextWatcher_ == nullptr && "a PoseWatcher watches one transform at a time");
+    watcher.nextWatcher_ = poseWatchers_;
+    poseWatchers_ = &watcher;
+}
+
+void Transform::RemovePoseWatcher(PoseWatcher& watcher) {
+    for (PoseWatcher** link = &poseWatchers_; *link != nullptr; link = &(*link)->nextWatcher_) {
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
     }
 }
 

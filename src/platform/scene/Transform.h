@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +12,26 @@
 namespace engine {
 
 enum class Space { World, Self };
+
+// Something that mirrors a transform's world pose elsewhere (a collider's entry
+// in the collision world), so that it can update only what moved. It is told
+// when the world pose may have changed since localToWorldMatrix() was last read:
+// a change of the transform itself, of its parent or of any ancestor (scale and
+// re-parenting included). Until that matrix is read again, further changes tell
+// it nothing new, so a watcher that reads the matrix each time it updates never
+// misses a move; one that was told nothing has nothing to update.
+class PoseWatcher {
+  public:
+    virtual void PoseChanged() = 0;
+
+  protected:
+    PoseWatcher() = default;
+    ~PoseWatcher() = default;
+
+  private:
+    friend class Transform;
+    PoseWatcher* nextWatcher_ = nullptr;  // the transform's next watcher
+};
 
 // Position, rotation and scale of an object relative to its parent, and the
 // hierarchy itself (children in sibling order). World values are derived and
@@ -96,8 +115,10 @@ class Transform : public Component {
 
     // Set whenever this transform's pose changes; cleared by whoever watches it.
     bool hasChanged = false;
-    // Grows with every change of any transform: a cheap "did anything move".
-    static std::uint64_t ChangeStamp() { return changeStamp_; }
+
+    // A watcher stays on until removed; it must be removed before it is freed.
+    void AddPoseWatcher(PoseWatcher& watcher);
+    void RemovePoseWatcher(PoseWatcher& watcher);
 
   private:
     friend class GameObject;
@@ -116,8 +137,8 @@ class Transform : public Component {
     mutable Matrix4x4 worldMatrix_ = Matrix4x4::identity();
     mutable Quaternion worldRotation_ = Quaternion::identity();
     mutable bool worldDirty_ = true;
-
-    static inline std::uint64_t changeStamp_ = 0;
+    // Singly linked through the watchers; usually none or one.
+    PoseWatcher* poseWatchers_ = nullptr;
 };
 
 }  // namespace engine

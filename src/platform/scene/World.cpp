@@ -4,6 +4,7 @@
 // destruction; reset. Cloning is in WorldClone.cpp.
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 #include <map>
 #include <typeinfo>
@@ -68,8 +69,10 @@ namespace {
 
 struct State {
     std::vector<GameObject*> objects;
-    std::map<int, std::vector<Entry>> passLists;  // by execution order
-    std::vector<Entry> joining;                   // awoken since the last pass began
+    // One set of lists per pass (by the Pass bit's position), each by execution
+    // order, holding the behaviours whose class overrides that callback.
+    std::map<int, std::vector<Entry>> passLists[3];
+    std::vector<Entry> joining;  // awoken since the last pass began
     std::vector<Entry> pendingStart;
     std::vector<HeldObject> destroyQueue;
     // Immediate destroys asked for while another finish runs, done after it.
@@ -161,6 +164,7 @@ GameObject* World::NewObject(std::string name, const ComponentType* transformTyp
     }
     transform->gameObject_ = object;
     object->transform_ = static_cast<Transform*>(transform.get());
+    transform->transform_ = object->transform_;
     object->components_.push_back(std::move(transform));
     Register(*object);
     return object;
@@ -242,6 +246,7 @@ void World::Attach(GameObject& object, Transform* parent, Scene* scene) {
 
 Component* World::AttachComponentRaw(GameObject& object, std::unique_ptr<Component> component) {
     component->gameObject_ = &object;
+    component->transform_ = object.transform_;
     Component* raw = component.get();
     object.components_.push_back(std::move(component));
     return raw;
@@ -404,8 +409,10 @@ namespace {
 void MergeJoining() {
     State& s = S();
     if (s.listsHaveDead) {
-        for (auto& [order, list] : s.passLists) {
-            std::erase_if(list, [](const Entry& e) { return e.get() == nullptr; });
+        for (auto& lists : s.passLists) {
+            for (auto& [order, list] : lists) {
+                std::erase_if(list, [](const Entry& e) { return e.get() == nullptr; });
+            }
         }
         s.listsHaveDead = false;
     }
@@ -418,16 +425,21 @@ void MergeJoining() {
     joining.swap(s.joining);
     for (const Entry& entry : joining) {
         if (Behaviour* b = entry.get()) {
-            s.passLists[OrderOf(*b)].push_back(entry);
+            for (int pass = 0; pass < 3; ++pass) {
+                if ((b->type().passes & (1u << pass)) != 0) {
+                    s.passLists[pass][OrderOf(*b)].push_back(entry);
+                }
+            }
         }
     }
 }
 
 template <class Call>
-void RunPass(const char* callback, Call call) {
+void RunPass(Pass pass, const char* callback, Call call) {
     MergeJoining();
     State& s = S();
-    for (auto& [order, list] : s.passLists) {
+    const int which = std::countr_zero(static_cast<unsigned>(pass));
+    for (auto& [order, list] : s.passLists[which]) {
         // The list may not grow during the pass (newcomers wait in `joining`),
         // so indices stay valid while callbacks run.
         const std::size_t count = list.size();
@@ -483,13 +495,13 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdate() {
-    RunPass("FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    RunPass(Pass::FixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
 }
 void World::RunUpdate() {
-    RunPass("Update", [](Behaviour& b) { b.Update(); });
+    RunPass(Pass::Update, "Update", [](Behaviour& b) { b.Update(); });
 }
 void World::RunLateUpdate() {
-    RunPass("LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    RunPass(Pass::LateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
 }
 
 // ---- destruction ----
@@ -765,7 +777,9 @@ void World::Reset() {
         DeleteSubtree(root);
     }
     RoutineScheduler::Reset();
-    s.passLists.clear();
+    for (auto& lists : s.passLists) {
+        lists.clear();
+    }
     s.joining.clear();
     s.pendingStart.clear();
     s.destroyQueue.clear();

@@ -77,6 +77,7 @@ GameObject* World::CloneNode(const GameObject& source,
         }
         std::unique_ptr<Component> c = component.type().create();
         c->gameObject_ = copy;
+        c->transform_ = copy->transform_;
         CopyFields(component, *c);
         map[&component] = c.get();
         cloned.push_back(c.get());
