@@ -83,9 +83,9 @@ void Renderer::Impl::Frame(int w, int h, bool toWindow) {
     }
     for (Camera* camera : renderables.cameras) {
         DrawCamera(*camera);
-        if (BlurEffect* blur = camera->GetComponent<BlurEffect>();
-            blur != nullptr && blur->enabled()) {
-            Blur(*blur);
+        if (BlurEffect* effect = camera->GetComponent<BlurEffect>();
+            effect != nullptr && effect->enabled()) {
+            Blur(*effect);
         }
     }
     EndPass(stats.camerasMs);
@@ -122,8 +122,8 @@ bool Renderer::Impl::DrawsStraightToWindow() {
         return false;
     }
     for (Camera* camera : renderables.cameras) {
-        if (BlurEffect* blur = camera->GetComponent<BlurEffect>();
-            blur != nullptr && blur->enabled()) {
+        if (BlurEffect* effect = camera->GetComponent<BlurEffect>();
+            effect != nullptr && effect->enabled()) {
             return false;  // the blur reads the picture as a texture
         }
     }

@@ -70,9 +70,9 @@ void SceneRenderables::Add(Component& component) {
             break;
         }
         case Kind::Light: {
-            auto* light = static_cast<Light*>(&component);
-            if (this->light == nullptr && light->enabled()) {
-                this->light = light;
+            auto* found = static_cast<Light*>(&component);
+            if (light == nullptr && found->enabled()) {
+                light = found;
             }
             break;
         }
